@@ -1,0 +1,37 @@
+#include "bundle.h"
+
+#include "plistfile.h"
+#include "specialfolders.h"
+
+#include <QCoreApplication>
+
+namespace platform {
+
+namespace {
+QString infoValue(const QString &key)
+{
+    return readPlistStrings(child(contentsFolder(), QStringLiteral("Info.plist"))).value(key);
+}
+} // namespace
+
+QString executablePath() { return QCoreApplication::applicationFilePath(); }
+
+QString contentsFolder() { return parent(QCoreApplication::applicationDirPath()); }
+
+QString resourcesFolder() { return child(contentsFolder(), QStringLiteral("Resources")); }
+
+QString scriptsFolder() { return child(resourcesFolder(), QStringLiteral("Scripts")); }
+
+QString shortVersionString() { return infoValue(QStringLiteral("CFBundleShortVersionString")); }
+
+QString webHost() { return infoValue(QStringLiteral("TarnivelWebHost")); }
+
+QString contactMail() { return infoValue(QStringLiteral("TarnivelContactMail")); }
+
+QString homePageUrl() { return QStringLiteral("http://") + webHost() + QStringLiteral("/"); }
+
+QString donationPageUrl() { return QStringLiteral("http://") + webHost() + QStringLiteral("/donate.html"); }
+
+QString contactMailUrl() { return QStringLiteral("mailto:") + contactMail(); }
+
+} // namespace platform

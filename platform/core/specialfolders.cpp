@@ -1,0 +1,44 @@
+#include "specialfolders.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace platform {
+
+QString homeFolder()
+{
+    const QString home = qEnvironmentVariable("HOME");
+    return home.isEmpty() ? QDir::homePath() : QDir::cleanPath(home);
+}
+
+QString systemRoot()
+{
+    const QString root = qEnvironmentVariable("TARNIVEL_SYSTEM_ROOT");
+    return root.isEmpty() ? QStringLiteral("/") : QDir::cleanPath(root);
+}
+
+QString underSystemRoot(const QString &relative)
+{
+    return QDir::cleanPath(systemRoot() + QLatin1Char('/') + relative);
+}
+
+QString libraryFolder() { return child(homeFolder(), QStringLiteral("Library")); }
+QString preferencesFolder() { return child(libraryFolder(), QStringLiteral("Preferences")); }
+QString cachesFolder() { return child(libraryFolder(), QStringLiteral("Caches")); }
+QString launchAgentsFolder() { return child(libraryFolder(), QStringLiteral("LaunchAgents")); }
+QString documentsFolder() { return child(homeFolder(), QStringLiteral("Documents")); }
+QString applicationsFolder() { return underSystemRoot(QStringLiteral("Applications")); }
+
+QString child(const QString &folder, const QString &name)
+{
+    if (folder.endsWith(QLatin1Char('/')))
+        return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+QString parent(const QString &path)
+{
+    return QFileInfo(path).dir().path();
+}
+
+} // namespace platform

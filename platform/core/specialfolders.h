@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// The folders the system works in. Home is $HOME; the Mac system folders live below
+// <root>, which is $TARNIVEL_SYSTEM_ROOT or "/" so that tests and the demo run on a Mac tree
+// of their own.
+namespace platform {
+
+QString homeFolder();
+QString systemRoot();
+QString preferencesFolder();   // ~/Library/Preferences
+QString libraryFolder();       // ~/Library
+QString cachesFolder();        // ~/Library/Caches
+QString launchAgentsFolder();  // ~/Library/LaunchAgents
+QString documentsFolder();     // ~/Documents
+QString applicationsFolder();  // <root>/Applications
+
+// A path below the system root, e.g. underSystemRoot("Volumes/Tarnivel").
+QString underSystemRoot(const QString &relative);
+
+// The child of a folder by name (no check that it exists).
+QString child(const QString &folder, const QString &name);
+// The parent folder of a path.
+QString parent(const QString &path);
+
+} // namespace platform

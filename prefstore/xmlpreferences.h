@@ -1,0 +1,5 @@
+#pragma once
+
+// The preferences module (being built).
+namespace XMLPreferences {
+}

@@ -1,0 +1,75 @@
+#include "mactree.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace testsupport {
+
+MacTree::MacTree()
+    : m_oldHome(qgetenv("HOME"))
+    , m_oldRoot(qgetenv("TARNIVEL_SYSTEM_ROOT"))
+    , m_hadRoot(qEnvironmentVariableIsSet("TARNIVEL_SYSTEM_ROOT"))
+{
+    qputenv("HOME", home().toUtf8());
+    qputenv("TARNIVEL_SYSTEM_ROOT", root().toUtf8());
+    QDir(home()).mkpath(QStringLiteral("Library/Preferences"));
+    QDir(home()).mkpath(QStringLiteral("Library/Caches"));
+    QDir(root()).mkpath(QStringLiteral("Applications"));
+}
+
+MacTree::~MacTree()
+{
+    qputenv("HOME", m_oldHome);
+    if (m_hadRoot)
+        qputenv("TARNIVEL_SYSTEM_ROOT", m_oldRoot);
+    else
+        qunsetenv("TARNIVEL_SYSTEM_ROOT");
+}
+
+void MacTree::writeSystemVersion(const QString &productVersion) const
+{
+    writeFile(rootPath(QStringLiteral("System/Library/CoreServices/SystemVersion.plist")),
+              QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                         "<plist version=\"1.0\">\n<dict>\n"
+                         "\t<key>ProductName</key>\n\t<string>Mac OS X</string>\n"
+                         "\t<key>ProductVersion</key>\n\t<string>")
+                  + productVersion.toUtf8() + "</string>\n</dict>\n</plist>\n");
+}
+
+QString MacTree::makeICal() const
+{
+    const QString bundle = rootPath(QStringLiteral("Applications/iCal.app"));
+    for (const char *name : {"App.icns", "App-empty.icns", "iCal-Empty.icns"})
+        writeFile(bundle + QStringLiteral("/Contents/Resources/") + QLatin1String(name),
+                  QByteArray("placeholder ") + name);
+    return bundle;
+}
+
+QProcessEnvironment MacTree::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home());
+    env.insert(QStringLiteral("TARNIVEL_SYSTEM_ROOT"), root());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    return env;
+}
+
+void writeFile(const QString &path, const QByteArray &contents)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(contents);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace testsupport
