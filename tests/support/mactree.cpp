@@ -39,13 +39,65 @@ void MacTree::writeSystemVersion(const QString &productVersion) const
                   + productVersion.toUtf8() + "</string>\n</dict>\n</plist>\n");
 }
 
-QString MacTree::makeICal() const
+QString MacTree::makeICal() const { return makeICalAt(rootPath(QStringLiteral("Applications/iCal.app"))); }
+
+QString MacTree::makeICalAt(const QString &bundle) const
 {
-    const QString bundle = rootPath(QStringLiteral("Applications/iCal.app"));
     for (const char *name : {"App.icns", "App-empty.icns", "iCal-Empty.icns"})
         writeFile(bundle + QStringLiteral("/Contents/Resources/") + QLatin1String(name),
                   QByteArray("placeholder ") + name);
     return bundle;
+}
+
+namespace {
+void copyTree(const QString &from, const QString &to, bool skipIcons)
+{
+    QDir().mkpath(to);
+    QFile::setPermissions(to, QFileInfo(from).permissions());
+    const QFileInfoList entries =
+        QDir(from).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        const QString target = to + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir())
+            copyTree(entry.filePath(), target, skipIcons);
+        else if (!(skipIcons && entry.suffix() == QLatin1String("icns")))
+            QFile::copy(entry.filePath(), target);
+    }
+}
+} // namespace
+
+QString MacTree::copyBuiltBundle(Icons icons, const QString &relative) const
+{
+    const QString bundle = rootPath(relative);
+    copyTree(QStringLiteral(TARNIVEL_APP_DIR), bundle, icons == Icons::Fake);
+    if (icons == Icons::Fake)
+        writeFakeIcons(bundle + QStringLiteral("/Contents/Resources"));
+    return bundle;
+}
+
+QStringList iconFileNames()
+{
+    QStringList names;
+    for (const char *colour : {"red", "green", "blue"})
+        for (int day = 1; day <= 31; ++day)
+            names << QLatin1String(colour) + QString::number(day) + QStringLiteral(".icns");
+    for (const char *colour : {"red", "green", "blue", "orange", "pink", "purple", "black"})
+        names << QLatin1String(colour) + QStringLiteral("blank.icns");
+    names << QStringLiteral("OriginalIcon.icns") << QStringLiteral("OriginalBlank.icns")
+          << QStringLiteral("OriginalIcon512.icns");
+    return names;
+}
+
+void writeFakeIcons(const QString &iconFolder)
+{
+    for (const QString &name : iconFileNames())
+        writeFile(iconFolder + QLatin1Char('/') + name, "fake icon " + name.toUtf8() + '\n');
+}
+
+QString switcherExecutable(const QString &settingsBundle)
+{
+    return settingsBundle
+        + QStringLiteral("/Contents/Resources/Tarnivel Icon Switcher.app/Contents/MacOS/Tarnivel Icon Switcher");
 }
 
 QProcessEnvironment MacTree::environment() const

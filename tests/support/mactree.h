@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace testsupport {
@@ -26,6 +27,20 @@ public:
     // <root>/Applications/iCal.app with Contents/Resources holding small placeholder icons
     // (App.icns, App-empty.icns, iCal-Empty.icns); returns the bundle's path.
     QString makeICal() const;
+    // The same at another place (a stored location, a bundle of another name); returns its path.
+    QString makeICalAt(const QString &bundlePath) const;
+
+    QString preferencesFolder() const { return homePath(QStringLiteral("Library/Preferences")); }
+    QString cachesFolder() const { return homePath(QStringLiteral("Library/Caches")); }
+
+    // A copy of the built Tarnivel.app (with the switcher's bundle inside) at <root>/<relative>:
+    // programs, Info.plists, scripts and pictures copied. Its icon files are the built ones, or,
+    // with FakeIcons, small files of their own (each holding its own name) under every icon name.
+    // Returns the copy's path.
+    enum class Icons { Built, Fake };
+    QString copyBuiltBundle(Icons icons = Icons::Built,
+                            const QString &relative = QStringLiteral("Applications/Tarnivel.app")) const;
+
     // The environment for a child process run on this tree.
     QProcessEnvironment environment() const;
 
@@ -36,6 +51,14 @@ private:
     QByteArray m_oldRoot;
     bool m_hadRoot;
 };
+
+// Every icon file name of the icon folder: red1.icns .. blue31.icns, the seven blank icons and
+// the three restore icons.
+QStringList iconFileNames();
+// Writes a small distinct file under every icon file name into `iconFolder`.
+void writeFakeIcons(const QString &iconFolder);
+// The path of the switcher's executable inside a settings bundle.
+QString switcherExecutable(const QString &settingsBundle);
 
 // Writes a file, creating its folders.
 void writeFile(const QString &path, const QByteArray &contents);

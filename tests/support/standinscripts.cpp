@@ -1,0 +1,101 @@
+#include "standinscripts.h"
+
+#include "mactree.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace testsupport {
+
+StandInScripts StandInScripts::switcher() { return {}; }
+
+StandInScripts StandInScripts::settingsApplication()
+{
+    StandInScripts scripts;
+    scripts.launchDontHideiCal = 176;
+    scripts.bringSelfToFront = 177;
+    scripts.copyWithoutNeedingPassword = 181;
+    scripts.copyAndAskForPassword = 180;
+    return scripts;
+}
+
+QString shellQuote(const QString &text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+namespace {
+void writeScript(const QString &path, const QString &body)
+{
+    writeFile(path, (QStringLiteral("#!/bin/sh\n") + body).toUtf8());
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                    | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+}
+
+QString recordCall(const QString &role, const QString &logPath)
+{
+    return QStringLiteral("{ printf '%s' ") + shellQuote(role) + QStringLiteral("; for a in \"$@\"; do printf '\\t%s' \"$a\"; done; echo; } >> ")
+        + shellQuote(logPath) + QLatin1Char('\n');
+}
+
+// Each command line is read by this same shell, as /bin/sh -c would read it, with a `ditto` of its
+// own (coreutils has none): fewer processes, so the runs stay quick.
+QString runCommands()
+{
+    return QStringLiteral("ditto() { mkdir -p \"${2%/*}\" && cp \"$1\" \"$2\"; }\n"
+                          "for c in \"$@\"; do eval \"$c\" >/dev/null 2>&1; done\n");
+}
+} // namespace
+
+void StandInScripts::write(const QString &scriptsFolder, const QString &logPath) const
+{
+    QDir().mkpath(scriptsFolder);
+
+    auto path = [&](int number) { return scriptsFolder + QLatin1Char('/') + QString::number(number); };
+    if (quitTheDock)
+        writeScript(path(quitTheDock), recordCall(QStringLiteral("quitTheDock"), logPath));
+    if (launchDontHideiCal)
+        writeScript(path(launchDontHideiCal), recordCall(QStringLiteral("launchDontHideiCal"), logPath));
+    if (bringSelfToFront)
+        writeScript(path(bringSelfToFront), recordCall(QStringLiteral("bringSelfToFront"), logPath));
+    if (returnNumberOfProcesses)
+        writeScript(path(returnNumberOfProcesses), recordCall(QStringLiteral("returnNumberOfProcesses"), logPath)
+                                                       + QStringLiteral("echo ") + QString::number(processes.size()) + QLatin1Char('\n'));
+    if (returnNameOfProcess) {
+        QString cases = QStringLiteral("case \"$1\" in\n");
+        for (int i = 0; i < processes.size(); ++i)
+            cases += QString::number(i + 1) + QStringLiteral(") echo ") + shellQuote(processes[i]) + QStringLiteral(";;\n");
+        cases += QStringLiteral("esac\n");
+        writeScript(path(returnNameOfProcess), recordCall(QStringLiteral("returnNameOfProcess"), logPath) + cases);
+    }
+    if (copyWithoutNeedingPassword)
+        writeScript(path(copyWithoutNeedingPassword),
+                    recordCall(QStringLiteral("copyWithoutNeedingPassword"), logPath) + runCommands());
+    if (copyAndAskForPassword) {
+        const QString body = passwordRefusal.isEmpty()
+            ? runCommands()
+            : QStringLiteral("echo ") + shellQuote(passwordRefusal) + QLatin1Char('\n');
+        writeScript(path(copyAndAskForPassword), recordCall(QStringLiteral("copyAndAskForPassword"), logPath) + body);
+    }
+}
+
+QList<QStringList> readScriptLog(const QString &logPath)
+{
+    QList<QStringList> calls;
+    const QString text = QString::fromUtf8(readFile(logPath));
+    for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        calls << line.split(QLatin1Char('\t'));
+    return calls;
+}
+
+QStringList scriptRoles(const QString &logPath)
+{
+    QStringList roles;
+    for (const QStringList &call : readScriptLog(logPath))
+        roles << call.first();
+    return roles;
+}
+
+} // namespace testsupport
