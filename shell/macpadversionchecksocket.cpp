@@ -3,6 +3,8 @@
 #include "platform/core/bundle.h"
 #include "shell/versionwindow.h"
 
+#include <QLabel>
+
 namespace {
 QString overriddenHost;
 QString overriddenVersion;
@@ -117,8 +119,9 @@ void MacPADVersionCheckSocket::Event_PageReceived(const QString &, int httpStatu
         return;
     }
     versionwindow::instance()->productURL = page;
-    versionwindow::instance()->setStaticText1(QStringLiteral("Tarnivel v") + QString::fromUtf8(version.text)
-                                              + QStringLiteral(" is now available to download."));
+    versionwindow::instance()->staticText(QStringLiteral("StaticText1"))
+        ->setText(QStringLiteral("Tarnivel v") + QString::fromUtf8(version.text)
+                  + QStringLiteral(" is now available to download."));
     returnError(NewerVersion);
 }
 

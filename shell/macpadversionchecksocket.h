@@ -12,12 +12,12 @@ class MacPADVersionCheckSocket : public platform::HttpClient {
     Q_OBJECT
 public:
     enum Result : qint32 {
-        UpToDate = 0,       // the offered version does not sort after the running one
-        NoUrl = 1,          // CheckVersion was given an empty address; nothing was sent
-        NetworkFailure = 2, // the client failed with any code but "closed by the peer"
-        NotAVersionFile = 3,// status 404, or no "<?xml" in the body
-        NoVersion = 4,      // no ">productVersion<", or no "<string>" after it
-        NewerVersion = 5,   // the update window is showing the offer
+        UpToDate = 0,        // the offered version does not sort after the running one
+        NoUrl = 1,           // CheckVersion was given an empty address; nothing was sent
+        NetworkFailure = 2,  // the client failed with any code but "closed by the peer"
+        NotAVersionFile = 3, // status 404, or no "<?xml" in the body
+        NoVersion = 4,       // no ">productVersion<", or no "<string>" after it
+        NewerVersion = 5,    // the update window is showing the offer
     };
 
     explicit MacPADVersionCheckSocket(QObject *parent = nullptr);

@@ -3,16 +3,17 @@
 #include "platform/core/ui.h"
 #include "shell/macpadversionchecksocket.h"
 
-#include <QLabel>
-#include <QPushButton>
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
 #include <QUrl>
 
 namespace {
 QPointer<versionwindow> openWindow;
 
 // The page comes from the server's reply over plain HTTP: only a web address is handed to the
-// user's default handler, anything else (file:, javascript:, a program's own scheme) gives way
-// to the maker's home page.
+// user's default handler; anything else (file:, javascript:, some program's own scheme) gives
+// way to the maker's home page.
 bool isWebAddress(const QString &address)
 {
     const QUrl url(address, QUrl::StrictMode);
@@ -22,38 +23,51 @@ bool isWebAddress(const QString &address)
 }
 } // namespace
 
-versionwindow *versionwindow::instance()
-{
-    if (!openWindow)
-        openWindow = new versionwindow;
-    return openWindow;
-}
+using namespace platform;
+
+versionwindow *versionwindow::instance() { return implicitInstance(openWindow); }
 
 versionwindow::versionwindow()
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Update Available"));
-    setFixedSize(360, 100);
-    auto *download = new QPushButton(QStringLiteral("Download"), this);
-    download->setObjectName(QStringLiteral("PushButton1"));
-    download->setGeometry(240, 61, 100, 20);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("PushButton3"));
-    cancel->setGeometry(128, 61, 100, 20);
-    m_text = new QLabel(QStringLiteral("Tarnivel v1.0.0 is now available to download."), this);
-    m_text->setObjectName(QStringLiteral("StaticText1"));
-    m_text->setGeometry(57, 14, 291, 35);
-    connect(download, &QPushButton::clicked, this, &versionwindow::PushButton1_Action);
-    connect(cancel, &QPushButton::clicked, this, &versionwindow::PushButton3_Action);
-    show();
+    // A document window with close and minimise boxes but no zoom box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::WindowMinimizeButtonHint);
+    // A closed window waits for its deletion; the next offer must make a new one meanwhile.
+    connect(this, &Window::closed, this, [] { openWindow = nullptr; });
 }
 
-void versionwindow::setStaticText1(const QString &text) { m_text->setText(text); }
+WindowSpec versionwindow::Layout()
+{
+    return {.title = QStringLiteral("Update Available"), .width = 360, .height = 100, .placement = 2,
+            .frame = 0, .resizable = false, .visible = true};
+}
+
+void versionwindow::_CreateControls0()
+{
+    addControls({
+        {.kind = ControlKind::PushButton, .name = QStringLiteral("PushButton1"), .frame = {240, 61, 100, 20},
+         .text = QStringLiteral("Download"), .tab = 0, .flags = DefaultButton,
+         .events = {{QStringLiteral("Action"), QStringLiteral("PushButton1_Action")}}},
+        {.kind = ControlKind::PushButton, .name = QStringLiteral("PushButton3"), .frame = {128, 61, 100, 20},
+         .text = QStringLiteral("Cancel"), .tab = 1, .flags = CancelButton,
+         .events = {{QStringLiteral("Action"), QStringLiteral("PushButton3_Action")}}},
+        {.kind = ControlKind::Canvas, .name = QStringLiteral("c11"), .frame = {14, 14, 32, 32}, .tab = 2,
+         .events = {{QStringLiteral("Paint"), QStringLiteral("c11_Paint")}}},
+        {.kind = ControlKind::StaticText, .name = QStringLiteral("StaticText1"), .frame = {57, 14, 291, 35},
+         .text = QStringLiteral("Tarnivel v1.0.0 is now available to download."), .tab = 3},
+    });
+}
 
 void versionwindow::PushButton1_Action()
 {
-    platform::ui().openUrl(isWebAddress(productURL) ? productURL : MacPADVersionCheckSocket::homePage());
+    ui().openUrl(isWebAddress(productURL) ? productURL : MacPADVersionCheckSocket::homePage());
     close();
 }
 
 void versionwindow::PushButton3_Action() { close(); }
+
+void versionwindow::c11_Paint(QPainter *painter)
+{
+    const QIcon note = QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
+    painter->drawPixmap(0, 0, note.pixmap(32, 32));
+}

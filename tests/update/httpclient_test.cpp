@@ -13,8 +13,6 @@ using platform::HttpClient;
 
 class HttpClientTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ensureApplication(); }
-
     LoopbackServer server;
     HttpClient client;
     QSignalSpy pages{&client, &HttpClient::pageReceived};

@@ -1,6 +1,6 @@
 #include "loopbackserver.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QTcpSocket>
 #include <QEventLoop>
 #include <QTimer>
@@ -85,15 +85,6 @@ bool waitUntil(const std::function<bool()> &condition, int milliseconds)
 void spin(int milliseconds)
 {
     waitUntil([] { return false; }, milliseconds);
-}
-
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "update_tests";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
 }
 
 quint16 closedPort()

@@ -55,9 +55,6 @@ bool waitUntil(const std::function<bool()> &condition, int milliseconds = 5000);
 // Runs the event loop for a while (to show that something does not happen).
 void spin(int milliseconds);
 
-// The QApplication every test here needs (the update window is a real widget).
-void ensureApplication();
-
 // A port on 127.0.0.1 that nothing listens on.
 quint16 closedPort();
 

@@ -1,4 +1,5 @@
 #include "loopbackserver.h"
+#include "platform/gui/window.h"
 #include "shell/macpadversionchecksocket.h"
 #include "shell/versionwindow.h"
 #include "support/qtprinters.h"
@@ -35,8 +36,6 @@ QString offerText(versionwindow *window)
 // version is 1.9.3 unless a test says otherwise.
 class VersionCheck : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ensureApplication(); }
-
     void SetUp() override { useRunningVersion(QStringLiteral("1.9.3")); }
     void TearDown() override
     {
@@ -270,3 +269,44 @@ TEST_F(VersionCheck, LargeAndBinaryRepliesGiveAResult)
     EXPECT_EQ(checkAnswering(200, "<?xml>productVersion<<string>9" + binary.replace('<', '-')), 0);
     EXPECT_EQ(checkAnswering(200, "<?xml" + QByteArray(4 * 1024 * 1024, '\xff')), 4);
 }
+
+namespace {
+// A settings window in miniature: the checking object is its "versionsocket" control, and its
+// handler reads the start-up flag through the object, as the settings windows do.
+class OwningWindow : public platform::Window {
+    Q_OBJECT
+public:
+    QList<QPair<qint32, bool>> results;
+
+protected:
+    platform::WindowSpec Layout() override { return {.title = QStringLiteral("Owner"), .width = 100, .height = 100, .visible = false}; }
+    void _CreateControls0() override
+    {
+        addControl({.kind = platform::ControlKind::Object, .name = QStringLiteral("versionsocket"),
+                    .events = {{QStringLiteral("Finished"), QStringLiteral("versionsocket_Finished")}},
+                    .create = [](platform::Window *owner) -> QObject * { return new MacPADVersionCheckSocket(owner); }});
+    }
+
+public slots:
+    void versionsocket_Finished(qint32 code)
+    {
+        results.append({code, controlAs<MacPADVersionCheckSocket>(QStringLiteral("versionsocket"))->pStartupCheck});
+    }
+};
+} // namespace
+
+TEST_F(VersionCheck, OwningWindowsHandlerHearsEveryResult)
+{
+    QPointer<OwningWindow> owner = platform::Window::make<OwningWindow>();
+    auto *versionsocket = owner->controlAs<MacPADVersionCheckSocket>(QStringLiteral("versionsocket"));
+    ASSERT_NE(versionsocket, nullptr);
+
+    versionsocket->CheckVersion(QString(), true);
+    server.answer(200, versionFile("1.0"));
+    versionsocket->CheckVersion(MacPADVersionCheckSocket::updateUrl(), false);
+    ASSERT_TRUE(waitUntil([&] { return owner->results.size() == 2; }));
+    EXPECT_EQ(owner->results, (QList<QPair<qint32, bool>>{{1, true}, {0, false}}));
+    owner->close();
+}
+
+#include "versioncheck_test.moc"
