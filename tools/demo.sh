@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Builds a demo Mac tree under <build>/demo and runs the programs on it.
+# Builds a demo Mac tree under <build>/demo and runs the programs on it: the icon switcher first,
+# as cron would start it, then the settings window when a display is there.
 set -euo pipefail
 build=${1:-build}
 demo="$build/demo"
 rm -rf "$demo"
 mkdir -p "$demo/root/System/Library/CoreServices" "$demo/root/Applications/iCal.app/Contents/Resources" \
          "$demo/home/Library/Preferences" "$demo/home/Library/Caches"
+demo=$(cd "$demo" && pwd)
+build=$(cd "$build" && pwd)
 cat > "$demo/root/System/Library/CoreServices/SystemVersion.plist" <<'PLIST'
 <?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
@@ -18,14 +21,46 @@ cat > "$demo/root/System/Library/CoreServices/SystemVersion.plist" <<'PLIST'
 </dict>
 </plist>
 PLIST
+ical="$demo/root/Applications/iCal.app/Contents/Resources"
 for f in App.icns App-empty.icns iCal-Empty.icns; do
-  printf 'placeholder %s\n' "$f" > "$demo/root/Applications/iCal.app/Contents/Resources/$f"
+  printf 'placeholder %s\n' "$f" > "$ical/$f"
 done
-export HOME="$PWD/$demo/home" TARNIVEL_SYSTEM_ROOT="$PWD/$demo/root"
+# The settings the 10.4 window would have saved: a blue day icon while iCal is closed, the green
+# blank icon while it is open.
+cat > "$demo/home/Library/Preferences/com.kestrivan.tarnivel-tiger-preferences.plist" <<'PLIST'
+<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+	<key>ClosedColour</key>
+	<string>blue</string>
+	<key>OpenColour</key>
+	<string>green</string>
+	<key>LoadOrRefresh</key>
+	<string>RefreshDock</string>
+</dict>
+</plist>
+PLIST
+export HOME="$demo/home" TARNIVEL_SYSTEM_ROOT="$demo/root"
 echo "Demo Mac tree: $TARNIVEL_SYSTEM_ROOT (home $HOME)"
-"$build/Tarnivel.app/Contents/Resources/Tarnivel Icon Switcher.app/Contents/MacOS/Tarnivel Icon Switcher" || true
-echo "iCal's icon files now:"
-ls -l "$TARNIVEL_SYSTEM_ROOT/Applications/iCal.app/Contents/Resources"
+
+icons="$build/Tarnivel.app/Contents/Resources"
+switcher="$icons/Tarnivel Icon Switcher.app/Contents/MacOS/Tarnivel Icon Switcher"
+echo "Running Tarnivel Icon Switcher for $(date +%-d) $(date +%B) (closed: blue, open: green)..."
+status=0
+"$switcher" || status=$?
+echo "The switcher exited with code $status. iCal's icon files now hold:"
+for target in App.icns App-empty.icns iCal-Empty.icns; do
+  source="(unchanged)"
+  for icon in "$icons"/*.icns; do
+    if cmp -s "$icon" "$ical/$target"; then
+      source="$(basename "$icon") from the icon folder"
+      break
+    fi
+  done
+  printf '  %-16s %s\n' "$target" "$source"
+done
+
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   "$build/Tarnivel.app/Contents/MacOS/Tarnivel"
 fi
