@@ -32,10 +32,11 @@ platform::PicturePtr load(NamedPicture &named)
         return nullptr;
     named.picture = platform::openPicture(platform::child(folder, QString::fromLatin1(named.fileName)));
     if (named.picture && named.maskFrom) {
+        platform::Picture &mask = named.picture->mask();
         // A mask picture that cannot be read leaves the fresh mask as it is, and it is not
         // drawn again later: the picture itself is loaded.
         if (const platform::PicturePtr maskPicture = named.maskFrom())
-            named.picture->mask().drawPicture(*maskPicture, 0, 0);
+            mask.drawPicture(*maskPicture, 0, 0);
     }
     return named.picture;
 }

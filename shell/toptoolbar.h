@@ -6,7 +6,6 @@
 // window between its two panels. The toolbar only makes its items; the window binds Action
 // and sets the pushed state.
 class TopToolBar : public platform::Toolbar {
-    Q_OBJECT
 public:
     explicit TopToolBar(QWidget *parent = nullptr);
 

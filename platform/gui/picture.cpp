@@ -2,6 +2,7 @@
 
 #include <Magick++.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>

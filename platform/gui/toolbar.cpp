@@ -10,6 +10,12 @@ ToolButton::ToolButton(QObject *parent)
 {
 }
 
+void ToolButton::setHelpTag(const QString &helpTag)
+{
+    m_helpTag = helpTag;
+    setToolTip(helpTag);
+}
+
 void ToolButton::setPicture(PicturePtr picture)
 {
     m_picture = std::move(picture);

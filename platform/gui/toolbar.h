@@ -30,8 +30,9 @@ public:
     QString caption() const { return text(); }
     void setCaption(const QString &caption) { setText(caption); }
 
-    QString helpTag() const { return toolTip(); }
-    void setHelpTag(const QString &helpTag) { setToolTip(helpTag); }
+    // Shown as the tool tip; Qt falls back to the caption when it is empty.
+    QString helpTag() const { return m_helpTag; }
+    void setHelpTag(const QString &helpTag);
 
     // The picture the item shows; none leaves it without an icon.
     PicturePtr picture() const { return m_picture; }
@@ -45,6 +46,7 @@ protected:
 
 private:
     int m_style = ToggleButton;
+    QString m_helpTag;
     PicturePtr m_picture;
 };
 

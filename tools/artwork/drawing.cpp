@@ -206,28 +206,28 @@ QImage drawBlankPage(const PageLayout &layout, const QColor &header)
 
 QImage drawDayPage(const QImage &blankPage, const PageLayout &layout, int day)
 {
-    QImage image = blankPage;
+    const QString text = QString::number(day);
+    QFont font = layout.numberFont(day);
+    // The outline's bounds centre the number in the body whichever way it is drawn.
     QPainterPath number;
-    number.addText(0, 0, layout.numberFont(day), QString::number(day));
-    const QRectF bounds = number.boundingRect();
-    QPointF offset = layout.body().center() - bounds.center();
-    if (layout.isSmall())
-        offset = QPointF(std::round(offset.x()), std::round(offset.y()));
-    number.translate(offset);
+    number.addText(0, 0, font, text);
+    QPointF baseline = layout.body().center() - number.boundingRect().center();
 
+    QImage image = blankPage;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     if (layout.isSmall()) {
-        QFont font = layout.numberFont(day);
+        // A few pixels tall, the digits read best hinted and on whole pixels.
+        baseline = QPointF(std::round(baseline.x()), std::round(baseline.y()));
         font.setHintingPreference(QFont::PreferFullHinting);
         painter.setFont(font);
         painter.setPen(kNumberColour);
-        painter.drawText(offset, QString::number(day));
-        return image;
+        painter.drawText(baseline, text);
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kNumberColour);
+        painter.drawPath(number.translated(baseline));
     }
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(kNumberColour);
-    painter.drawPath(number);
     return image;
 }
 

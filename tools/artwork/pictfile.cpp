@@ -20,6 +20,9 @@ bool writePict(const QImage &image, const QString &path)
         std::memcpy(pixels.data() + rowBytes * size_t(y), rgb.constScanLine(y), rowBytes);
     try {
         Magick::Image picture(unsigned(width), unsigned(height), "RGB", Magick::CharPixel, pixels.data());
+        // Direct colour throughout: GraphicsMagick's palette PICT of a narrow picture does not
+        // read back.
+        picture.type(Magick::TrueColorType);
         picture.magick("PICT");
         picture.write("PICT:" + QFile::encodeName(path).toStdString());
         return true;
