@@ -148,7 +148,6 @@ TEST(PictureMask, DrawingAPictureClipsToTheTarget)
 
 TEST(PictureMask, TheIconShowsTheMaskedPicture)
 {
-    ensureApplication();
     platform::Picture picture(filled(8, 8, Qt::blue));
     picture.mask().drawPicture(platform::Picture(filled(8, 4, Qt::white)), 0, 0);
     const QImage shown = picture.toIcon().pixmap(QSize(8, 8)).toImage().convertToFormat(QImage::Format_ARGB32);

@@ -2,21 +2,10 @@
 
 #include "shell/namedpictures.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
-
-void ensureApplication()
-{
-    if (QApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "artwork_tests";
-    static char *argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 QString builtResources() { return QStringLiteral(TARNIVEL_RESOURCES_DIR); }
 

@@ -4,9 +4,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// A QApplication for the tests that make widgets or pixmaps (made once, kept for the run).
-void ensureApplication();
-
 // The bundle's Resources folder as the build left it.
 QString builtResources();
 

@@ -3,6 +3,7 @@
 #include "shell/toptoolbar.h"
 #include "shell/namedpictures.h"
 #include "resourcecopy.h"
+#include "platform/gui/window.h"
 
 #include <QFrame>
 #include <QMainWindow>
@@ -20,8 +21,7 @@ class TopToolBarTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ensureApplication();
-        m_window = std::make_unique<QMainWindow>();
+            m_window = std::make_unique<QMainWindow>();
         m_window->resize(500, 200);
     }
 
@@ -39,7 +39,49 @@ protected:
     std::unique_ptr<QMainWindow> m_window;
 };
 
+// A window that carries the toolbar as the settings windows do: made by its control row, its
+// Action bound to a handler by name.
+class ToolbarWindow : public platform::Window {
+    Q_OBJECT
+public:
+    QStringList clicked;
+
+public slots:
+    void TopToolBar1_Action(platform::ToolButton *item) { clicked << item->name(); }
+
+protected:
+    platform::WindowSpec Layout() override
+    {
+        platform::WindowSpec spec;
+        spec.title = QStringLiteral("Toolbar");
+        spec.width = 400;
+        spec.height = 120;
+        return spec;
+    }
+
+    void _CreateControls0() override
+    {
+        platform::ControlSpec toolbar;
+        toolbar.kind = platform::ControlKind::Toolbar;
+        toolbar.name = QStringLiteral("TopToolBar1");
+        toolbar.create = [](platform::Window *window) -> QObject * { return new TopToolBar(window); };
+        toolbar.events = {{QStringLiteral("Action"), QStringLiteral("TopToolBar1_Action")}};
+        addControl(toolbar);
+    }
+};
+
 } // namespace
+
+TEST_F(TopToolBarTest, TheOwningWindowBindsItsActionByName)
+{
+    std::unique_ptr<ToolbarWindow> window(platform::Window::make<ToolbarWindow>());
+    auto *toolbar = dynamic_cast<TopToolBar *>(window->toolbar());
+    ASSERT_TRUE(toolbar);
+    EXPECT_EQ(toolbar->objectName(), QStringLiteral("TopToolBar1"));
+    for (platform::ToolButton *item : {toolbar->Settings, toolbar->About})
+        QTest::mouseClick(toolbar->widgetForAction(item), Qt::LeftButton);
+    EXPECT_EQ(window->clicked, (QStringList{QStringLiteral("Settings"), QStringLiteral("About")}));
+}
 
 TEST_F(TopToolBarTest, HasFourItemsInOrderWithTheirNamesCaptionsStylesAndIcons)
 {
@@ -131,3 +173,5 @@ TEST_F(TopToolBarTest, WithoutTheSettingsPictureTheItemHasNoIcon)
     EXPECT_EQ(toolbar->Settings->caption(), QStringLiteral("Settings"));
     EXPECT_TRUE(toolbar->About->picture());
 }
+
+#include "toptoolbar_test.moc"
