@@ -1,5 +1,5 @@
-// The current user's processes, read from /proc in process-id order (kernel threads left
-// out). Installed twice in each bundle: as script 169 it prints how many there are; as script 170 <position> it prints the
+// The current user's processes, read from /proc in process-id order (kernel threads and this
+// program itself left out). Installed twice in each bundle: as script 169 it prints how many there are; as script 170 <position> it prints the
 // name (comm) of the one at that position, counted from 1. The iCal-running test calls the
 // pair once per process, so this is a small static program rather than a shell script.
 #include <dirent.h>
@@ -50,11 +50,12 @@ std::vector<long> ownProcesses(size_t wanted)
     if (!proc)
         return pids;
     const uid_t me = getuid();
+    const long self = long(getpid()); // this script is no process the caller looks for
     const int procFd = dirfd(proc);
     bool ascending = true;
     while (const dirent *entry = readdir(proc)) {
         long pid = 0;
-        if (!parsePositive(entry->d_name, pid))
+        if (!parsePositive(entry->d_name, pid) || pid == self)
             continue;
         struct stat info;
         if (fstatat(procFd, entry->d_name, &info, 0) != 0 || info.st_uid != me)
