@@ -1,7 +1,8 @@
 // The current user's processes, read from /proc in process-id order (kernel threads and this
-// program itself left out). Installed twice in each bundle: as script 169 it prints how many there are; as script 170 <position> it prints the
-// name (comm) of the one at that position, counted from 1. The iCal-running test calls the
-// pair once per process, so this is a small static program rather than a shell script.
+// program itself left out). Installed twice in each bundle: as script 169 it prints how many
+// there are; as script 170 <position> it prints the name (comm) of the one at that position,
+// counted from 1. The iCal-running test calls the pair once per process, so this is a small
+// static program rather than a shell script.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
