@@ -24,7 +24,8 @@ QString run(int number, const QVariantList &values)
 
 bool isRoot() { return geteuid() == 0; }
 
-int privateUserId(int offset) { return 61000 + int(getpid() % 1000) * 10 + offset; }
+// Process ids are unique among the running tests, so ids made from them are too.
+int privateUserId(int offset) { return 200000 + int(getpid()) * 4 + offset % 4; }
 
 NamedProcesses::NamedProcesses() { openToEveryone(m_folder.path()); }
 

@@ -1,6 +1,7 @@
 // How long the iCal-running test takes over many processes: script 169 once, then 169 and 170
 // once per process, exactly as the settings window and the switcher run it through the script
-// runner. The benchmark tops the current user's processes up to 100, 300 and 600 with idle
+// runner. programStart gives the machine's cost of starting any program, the floor of each
+// script run. The benchmark tops the current user's processes up to 100, 300 and 600 with idle
 // children (none named iCal, so every pass walks the whole list) and reports the real count.
 //
 //   build/tools/proclist/proclist_benchmark [--scripts=<Scripts folder>] [benchmark flags]
@@ -8,6 +9,7 @@
 #include "platform/core/textnumber.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 
 #include <benchmark/benchmark.h>
 
@@ -80,10 +82,23 @@ void iCalRunningTest(benchmark::State &state)
     }
     state.counters["processes"] = processes;
     state.counters["script_runs"] = 1 + 2 * processes;
+    state.counters["per_run"] = benchmark::Counter(double(1 + 2 * processes) * double(state.iterations()),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The machine's floor: starting and waiting for a program that does nothing, the same way.
+void programStart(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QProcess process;
+        process.start(QStringLiteral("/bin/true"), {});
+        process.waitForFinished(-1);
+    }
 }
 
 } // namespace
 
+BENCHMARK(programStart)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(iCalRunningTest)->Arg(100)->Arg(300)->Arg(600)->Iterations(3)->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
