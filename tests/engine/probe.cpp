@@ -1,6 +1,7 @@
 // Runs one routine of the icon engine and prints what it did, one event a line, for tests that must
 // run it as another user:
 //   engine_probe delete-icon-cache
+//   engine_probe check-ical-running <scripts folder>
 //   engine_probe change-icon <closed> <open> <iCal bundle> <destination> <LoadOrRefresh text>
 //                            <permissions window hidden: 0|1> <scripts folder>
 // The scripts are the settings application's numbers in that folder; the permissions window is a
@@ -8,6 +9,7 @@
 #include "platform/core/scriptrunner.h"
 #include "platform/core/ui.h"
 #include "shell/scriptwrappers.h"
+#include "tiger/icalrunning.h"
 #include "tiger/iconcache.h"
 #include "tiger/iconinstall.h"
 
@@ -67,6 +69,11 @@ int main(int argc, char **argv)
     if (args.value(0) == QLatin1String("delete-icon-cache")) {
         tiger::mDeleteIconCache();
         print(QStringLiteral("done"));
+        return 0;
+    }
+    if (args.value(0) == QLatin1String("check-ical-running") && args.size() == 2) {
+        const bool running = tiger::mCheckIfiCalIsRunning(scriptsIn(args[1]));
+        print(QStringLiteral("iCal running: ") + (running ? QStringLiteral("yes") : QStringLiteral("no")));
         return 0;
     }
     if (args.value(0) == QLatin1String("change-icon") && args.size() == 8) {

@@ -113,3 +113,15 @@ TEST_F(PasswordPath, HiddenPermissionsWindowIsNotShown)
                                                "script: bringSelfToFront", "result: "}));
     expectNothingChanged();
 }
+
+// The bundle's own password script, for a user who has no way to get administrator rights here:
+// a refusal, so nothing changes and nothing is said.
+TEST_F(PasswordPath, BundlePasswordScriptRefusedChangesNothing)
+{
+    const ProcessResult result = change(false, QStringLiteral(TARNIVEL_APP_DIR "/Contents/Resources/Scripts"));
+    ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    EXPECT_EQ(probeLines(result), QStringList({"beep", "script: bringSelfToFront", "permissions window",
+                                               "script: copyAndAskForPassword", "script: bringSelfToFront",
+                                               "result: "}));
+    expectNothingChanged();
+}

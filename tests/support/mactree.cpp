@@ -75,6 +75,15 @@ QString MacTree::copyBuiltBundle(Icons icons, const QString &relative) const
     return bundle;
 }
 
+QString MacTree::copyBuiltSwitcher(const QString &relative) const
+{
+    const QString bundle = rootPath(relative);
+    const QString switcher = QStringLiteral("/Contents/Resources/Tarnivel Icon Switcher.app");
+    copyTree(QStringLiteral(TARNIVEL_APP_DIR) + switcher, bundle + switcher, true);
+    writeFakeIcons(bundle + QStringLiteral("/Contents/Resources"));
+    return bundle;
+}
+
 QStringList iconFileNames()
 {
     QStringList names;

@@ -41,6 +41,11 @@ public:
     QString copyBuiltBundle(Icons icons = Icons::Built,
                             const QString &relative = QStringLiteral("Applications/Tarnivel.app")) const;
 
+    // Only what the switcher needs of the built bundle, at <root>/<relative>: the switcher's bundle
+    // in Contents/Resources, beside fake icons (as above). Quicker than the whole bundle. Returns
+    // the settings bundle's path.
+    QString copyBuiltSwitcher(const QString &relative = QStringLiteral("Applications/Tarnivel.app")) const;
+
     // The environment for a child process run on this tree.
     QProcessEnvironment environment() const;
 

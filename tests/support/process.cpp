@@ -3,6 +3,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <unistd.h>
 
@@ -39,6 +40,66 @@ QStringList unprivilegedPrefix()
         return {};
     return {QStringLiteral("setpriv"), QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
             QStringLiteral("--clear-groups"), QStringLiteral("--")};
+}
+
+QStringList isolatedProcessesPrefix()
+{
+    static const QStringList prefix = [] {
+        const QStringList candidates[] = {
+            {QStringLiteral("unshare"), QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("--mount-proc")},
+            {QStringLiteral("unshare"), QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--pid"),
+             QStringLiteral("--fork"), QStringLiteral("--mount-proc")},
+        };
+        for (const QStringList &candidate : candidates) {
+            QStringList trial = candidate;
+            trial << QStringLiteral("/bin/true");
+            const QString program = trial.takeFirst();
+            if (runProcess(program, trial, QProcessEnvironment::systemEnvironment(), 10000).exitCode == 0)
+                return candidate;
+        }
+        return QStringList();
+    }();
+    return prefix;
+}
+
+ProcessResult runBesideNamedProcesses(const QStringList &names, const QStringList &command,
+                                      const QProcessEnvironment &environment, Settle settle)
+{
+    QTemporaryDir dir;
+    QStringList arguments = isolatedProcessesPrefix();
+    // Starts each named program and waits until /proc shows it under its name, runs the command,
+    // then tells which named processes are still alive (one reaped already, or a zombie, has
+    // ended), giving each up to half a second to end when asked to.
+    arguments << QStringLiteral("/bin/sh") << QStringLiteral("-c")
+              << QStringLiteral(
+                     "settle=$1; shift; started=\n"
+                     "while [ \"$1\" != -- ]; do\n"
+                     "  \"$1\" 600 & pid=$!; name=${1##*/}; started=\"$started $pid:$name\"\n"
+                     "  until { read -r c < /proc/$pid/comm; } 2>/dev/null && [ \"$c\" = \"$name\" ]; do :; done\n"
+                     "  shift\n"
+                     "done\n"
+                     "shift\n"
+                     "\"$@\"\n"
+                     "for entry in $started; do\n"
+                     "  pid=${entry%%:*}; name=${entry#*:}\n"
+                     "  tries=0\n"
+                     "  while state=; { read -r stat < /proc/$pid/stat; } 2>/dev/null; do\n"
+                     "    rest=${stat##*) }; state=${rest%% *}\n"
+                     "    [ \"$state\" = Z ] || [ $tries -ge $settle ] && break\n"
+                     "    tries=$((tries + 1)); sleep 0.05\n"
+                     "  done\n"
+                     "  if [ -z \"$state\" ] || [ \"$state\" = Z ]; then echo \"$name: ended\";\n"
+                     "  else echo \"$name: running\"; kill $pid; fi\n"
+                     "done\n")
+              << QStringLiteral("sh") << QString::number(settle == Settle::ForEnd ? 10 : 0);
+    for (const QString &name : names) {
+        const QString program = dir.path() + QLatin1Char('/') + name;
+        QFile::copy(QStringLiteral("/bin/sleep"), program);
+        arguments << program;
+    }
+    arguments << QStringLiteral("--") << command;
+    const QString program = arguments.takeFirst();
+    return runProcess(program, arguments, environment);
 }
 
 void openToEveryone(const QString &folder)

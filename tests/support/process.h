@@ -24,6 +24,20 @@ bool runningAsRoot();
 // The command prefix that runs a program as an unprivileged user: setpriv to nobody/nogroup when
 // the tests run as root, nothing otherwise (the tests already run unprivileged then).
 QStringList unprivilegedPrefix();
+// The command prefix that runs a program in a process-id namespace of its own (with its own
+// /proc), so walks over "the current user's processes" see only what the test started and no
+// test running beside it: unshare as root, or with a user namespace where the system allows one;
+// nothing when neither works (the program then sees every process of the user).
+QStringList isolatedProcessesPrefix();
+
+// Runs `command` after starting an idle process under each of `names` (copies of sleep, so /proc
+// shows those names), isolated as above. Standard output ends with one line per named process:
+// "<name>: running" or "<name>: ended". With Settle::ForEnd a process still running after the
+// command gets half a second to end (a signal the command sent may still be on its way).
+enum class Settle { No, ForEnd };
+ProcessResult runBesideNamedProcesses(const QStringList &names, const QStringList &command,
+                                      const QProcessEnvironment &environment, Settle settle = Settle::No);
+
 // Lets every user reach a folder and everything below it: folders get rwx for all (so an
 // unprivileged program can read and write there), files keep their modes but get read for all.
 void openToEveryone(const QString &folder);

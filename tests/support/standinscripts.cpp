@@ -29,7 +29,10 @@ QString shellQuote(const QString &text)
 namespace {
 void writeScript(const QString &path, const QString &body)
 {
-    writeFile(path, (QStringLiteral("#!/bin/sh\n") + body).toUtf8());
+    // A date faked for the program under test (faketime preloads itself into every child) is no
+    // concern of the stand-ins, and loading it into each command they run costs time.
+    QFile::remove(path);
+    writeFile(path, (QStringLiteral("#!/bin/sh\nunset LD_PRELOAD FAKETIME\n") + body).toUtf8());
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                                     | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
 }
