@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/gui/window.h"
+#include "shell/appflags.h"
+#include "support/mactree.h"
+#include "support/recordingui.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QRect>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// Fresh application flags, a recording Ui and no window left open between tests.
+class SmallWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { appFlags() = AppFlags{}; }
+
+    void TearDown() override
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<platform::Window *>(widget))
+                widget->close();
+        }
+        flushDeletions();
+    }
+
+    // Windows delete themselves once closed; let that happen now.
+    static void flushDeletions()
+    {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The visible window of that class, if any.
+    template<class W>
+    static W *openWindow()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *window = qobject_cast<W *>(widget); window && window->isVisible())
+                return window;
+        }
+        return nullptr;
+    }
+
+    // Makes the window the active one, so that keys and focus behave as for the user.
+    static void activate(QWidget *window)
+    {
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+    }
+
+    testsupport::MacTree tree;
+    testsupport::RecordingUi ui;
+};
+
+// One control as its window's table places it.
+struct PlacedControl {
+    const char *name;
+    QRect frame;
+    const char *text; // the caption or text shown; nullptr for controls without one
+};
+
+inline void PrintTo(const PlacedControl &control, std::ostream *out) { *out << control.name; }
