@@ -11,7 +11,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-// Fresh application flags, a recording Ui and no window left open between tests.
+// Fresh application flags, a recording Ui, HOME in a temporary folder and no window left open
+// between tests.
 class SmallWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { appFlags() = AppFlags{}; }
