@@ -60,5 +60,3 @@ void startwin::Event_Close()
     if (value(QStringLiteral("cDoNotShowReminder")))
         appFlags().pDoNotShowReminder = true;
 }
-
-#include "moc_startwin.cpp"

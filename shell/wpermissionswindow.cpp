@@ -52,5 +52,3 @@ void wPermissionsWindow::PushButton1_Action()
         appFlags().pHidePermissionsWindow = true;
     close();
 }
-
-#include "moc_wpermissionswindow.cpp"

@@ -71,7 +71,8 @@ Qt::WindowFlags windowFlagsFor(const WindowSpec &spec)
         flags |= Qt::WindowCloseButtonHint;
     if (spec.minimizeBox)
         flags |= Qt::WindowMinimizeButtonHint;
-    if (spec.zoomBox)
+    // Zooming a window of fixed size would change nothing, so it gets no zoom box.
+    if (spec.zoomBox && spec.resizable)
         flags |= Qt::WindowMaximizeButtonHint;
     return flags;
 }

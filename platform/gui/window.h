@@ -104,7 +104,7 @@ struct WindowSpec {
     bool resizable = false;
     bool closeBox = true;
     bool minimizeBox = true;
-    bool zoomBox = true;
+    bool zoomBox = true;    // shown on resizable windows only
     bool visible = true;    // shows as soon as it is made
     bool menuBarVisible = false;
     QColor backColor;       // invalid: the platform's

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace platform;
 
 // A control without appearance that raises an event of its own.
@@ -119,6 +121,12 @@ protected:
              .text = QStringLiteral("Okay"), .flags = DefaultButton},
         });
     }
+};
+
+class ResizableWindow : public Window {
+    Q_OBJECT
+protected:
+    WindowSpec Layout() override { return {.title = QStringLiteral("Resizable"), .width = 100, .height = 80, .resizable = true}; }
 };
 
 class WindowTest : public ::testing::Test {
@@ -257,12 +265,15 @@ TEST_F(WindowTest, AMovableModalWindowIsCentredAndHasOnlyTheBoxesItsLayoutSets)
     const QPoint offCentre = modal->geometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center();
     EXPECT_LE(offCentre.manhattanLength(), 2);
 
+    // A document window has every box by default, but no zoom box while its size is fixed.
     TestWindow *document = TestWindow::instance();
     EXPECT_EQ(document->windowType(), Qt::Window);
     EXPECT_EQ(document->windowModality(), Qt::NonModal);
     EXPECT_TRUE(document->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(document->windowFlags() & Qt::WindowMinimizeButtonHint);
-    EXPECT_TRUE(document->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(document->windowFlags() & Qt::WindowMaximizeButtonHint);
+    std::unique_ptr<ResizableWindow> resizable(Window::make<ResizableWindow>());
+    EXPECT_TRUE(resizable->windowFlags() & Qt::WindowMaximizeButtonHint);
 }
 
 TEST_F(WindowTest, ARectangleDrawsItsBorderAroundItsFill)
