@@ -3,12 +3,17 @@
 #include "platform/core/bundle.h"
 #include "platform/core/ui.h"
 #include "shell/appflags.h"
+#include "shell/namedpictures.h"
 
 using namespace platform;
 
 namespace {
 
-QPixmap backdrop() { return {}; }
+QPixmap backdrop()
+{
+    const PicturePtr picture = icon32();
+    return picture ? picture->toPixmap() : QPixmap();
+}
 
 } // namespace
 

@@ -1,12 +1,17 @@
 #include "wpermissionswindow.h"
 
 #include "shell/appflags.h"
+#include "shell/namedpictures.h"
 
 using namespace platform;
 
 namespace {
 
-QPixmap backdrop() { return {}; }
+QPixmap backdrop()
+{
+    const PicturePtr picture = green17();
+    return picture ? picture->toPixmap() : QPixmap();
+}
 
 } // namespace
 

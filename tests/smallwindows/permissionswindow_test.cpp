@@ -76,6 +76,15 @@ TEST_F(PermissionsWindowTest, IsAMovableModalWindowCentredOnTheScreen)
     EXPECT_FALSE(window->checkBox(box)->isChecked());
 }
 
+TEST_F(PermissionsWindowTest, ShowsGreen17InsideItsWhiteFrame)
+{
+    wPermissionsWindow *window = wPermissionsWindow::instance();
+    expectPictureShown(window, green17(), {14, 14}, Qt::white);
+    const QImage shown = window->contentArea()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(13, 13), QColor(0x4D, 0x4D, 0x4D));
+    EXPECT_EQ(shown.pixelColor(62, 62), QColor(0x4D, 0x4D, 0x4D));
+}
+
 TEST_F(PermissionsWindowTest, TickingTheBoxAndPressingOkaySetsTheFlagAndEndsTheModalShow)
 {
     QPointer<wPermissionsWindow> window = wPermissionsWindow::instance();

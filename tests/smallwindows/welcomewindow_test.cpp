@@ -71,6 +71,12 @@ TEST_F(WelcomeWindowTest, IsAMovableModalWindowWithOnlyACloseBox)
     EXPECT_FALSE(window->checkBox(box)->isChecked());
 }
 
+TEST_F(WelcomeWindowTest, ShowsIcon32AtTheTopLeft)
+{
+    startwin *window = startwin::instance();
+    expectPictureShown(window, icon32(), {14, 14}, window->contentArea()->palette().color(QPalette::Window));
+}
+
 struct RuleCase {
     qint32 marker;
     bool reminderFlag;
