@@ -52,7 +52,7 @@ void Dictionary::rebuildIndex()
     m_index.clear();
     if (m_entries.size() < IndexFrom)
         return;
-    m_index.reserve(m_entries.size());
+    m_index.reserve(qMax(m_entries.size(), m_entries.capacity())); // keeps what reserve() asked for
     for (qsizetype i = 0; i < m_entries.size(); ++i)
         m_index.insert(m_entries.at(i).key, i);
 }

@@ -1,7 +1,6 @@
 #include "valuetext.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace prefstore {
 
@@ -23,16 +22,24 @@ QString realText(double value)
 
 QString dateText(const QDateTime &date)
 {
-    // Formatted from the parts: QDateTime::toString costs more than the rest of a save together.
+    // Written from the parts: QDateTime::toString costs more than the rest of a save together.
     const QDateTime utc = date.toUTC();
     const QDate day = utc.date();
     const QTime time = utc.time();
     if (!utc.isValid() || day.year() < 0 || day.year() > 9999)
         return {};
-    char text[24];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", day.year(), day.month(), day.day(),
-                  time.hour(), time.minute(), time.second());
-    return QString::fromLatin1(text);
+    char text[] = "0000-00-00T00:00:00Z";
+    const auto put = [&text](int at, int value, int digits) {
+        for (int i = at + digits - 1; i >= at; --i, value /= 10)
+            text[i] = char('0' + value % 10);
+    };
+    put(0, day.year(), 4);
+    put(5, day.month(), 2);
+    put(8, day.day(), 2);
+    put(11, time.hour(), 2);
+    put(14, time.minute(), 2);
+    put(17, time.second(), 2);
+    return QString::fromLatin1(text, sizeof text - 1);
 }
 
 QDateTime dateFromText(const QString &text)

@@ -7,14 +7,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringEncoder>
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <limits>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace XMLDictionary {
@@ -52,12 +54,26 @@ private:
 
 bool named(pugi::xml_node node, const char *name) { return std::strcmp(node.name(), name) == 0; }
 
-void setText(pugi::xml_node node, const QByteArray &utf8) { node.set_value(utf8.constData(), size_t(utf8.size())); }
+// Texts become UTF-8 in one buffer that every element of an export reuses, rather than in a
+// new array each.
+class Utf8Buffer {
+public:
+    std::string_view encode(const QString &text)
+    {
+        m_bytes.resize(text.size() * 3);
+        const char *end = m_encoder.appendToBuffer(m_bytes.data(), text);
+        return std::string_view(m_bytes.constData(), size_t(end - m_bytes.constData()));
+    }
 
-pugi::xml_node appendTextElement(pugi::xml_node parent, const char *name, const QByteArray &utf8)
+private:
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    QByteArray m_bytes;
+};
+
+pugi::xml_node appendTextElement(pugi::xml_node parent, const char *name, std::string_view utf8)
 {
     pugi::xml_node element = parent.append_child(name);
-    setText(element.append_child(pugi::node_pcdata), utf8);
+    element.append_child(pugi::node_pcdata).set_value(utf8.data(), utf8.size());
     return element;
 }
 
@@ -82,22 +98,20 @@ void appendBase64Lines(pugi::xml_node data, const QByteArray &bytes, int depth)
 }
 
 // The element of a value that is not a dictionary or collection.
-pugi::xml_node appendScalarElement(pugi::xml_node parent, const TaggedValue &value, int depth)
+pugi::xml_node appendScalarElement(pugi::xml_node parent, const TaggedValue &value, int depth, Utf8Buffer &utf8)
 {
     switch (value.kind()) {
     case Kind::Integer: {
         char digits[16];
         const auto end = std::to_chars(digits, digits + sizeof digits, value.toInteger()).ptr;
-        pugi::xml_node element = parent.append_child("integer");
-        element.append_child(pugi::node_pcdata).set_value(digits, size_t(end - digits));
-        return element;
+        return appendTextElement(parent, "integer", std::string_view(digits, size_t(end - digits)));
     }
     case Kind::Double:
-        return appendTextElement(parent, "real", prefstore::realText(value.toDouble()).toLatin1());
+        return appendTextElement(parent, "real", utf8.encode(prefstore::realText(value.toDouble())));
     case Kind::Date:
-        return appendTextElement(parent, "date", prefstore::dateText(value.toDate()).toLatin1());
+        return appendTextElement(parent, "date", utf8.encode(prefstore::dateText(value.toDate())));
     case Kind::Text:
-        return appendTextElement(parent, "string", value.toText().toUtf8());
+        return appendTextElement(parent, "string", utf8.encode(value.toText()));
     case Kind::ByteBuffer: {
         pugi::xml_node data = parent.append_child("data");
         appendBase64Lines(data, value.toByteBuffer(), depth);
@@ -168,49 +182,61 @@ TaggedValue fileReferenceFrom(const QByteArray &base64)
     return TaggedValue::file(FileReference{path});
 }
 
-// A value element other than <dict> and <array>; nullopt for names that store nothing.
-std::optional<TaggedValue> readScalar(pugi::xml_node element)
+// The elements the reader knows. Names compare byte for byte, with regard to case.
+enum class Element { Key, Dict, Array, String, Integer, Real, True, False, Date, Data, Null, File, Color, Unknown };
+
+Element elementOf(pugi::xml_node node)
 {
-    const char *name = element.name();
-    if (!std::strcmp(name, "string"))
-        return TaggedValue::text(NodeContents(element));
-    if (!std::strcmp(name, "integer"))
-        return TaggedValue::integer(integerFrom(contentsUtf8(element)));
-    if (!std::strcmp(name, "true"))
-        return TaggedValue::boolean(true);
-    if (!std::strcmp(name, "false"))
-        return TaggedValue::boolean(false);
-    if (!std::strcmp(name, "real"))
-        return TaggedValue::real(realFrom(contentsUtf8(element)));
-    if (!std::strcmp(name, "date"))
-        return TaggedValue::date(prefstore::dateFromText(NodeContents(element)));
-    if (!std::strcmp(name, "data"))
-        return TaggedValue::bytes(QByteArray::fromBase64(contentsUtf8(element)));
-    if (!std::strcmp(name, "null"))
-        return TaggedValue();
-    if (!std::strcmp(name, "file"))
-        return fileReferenceFrom(contentsUtf8(element));
-    if (!std::strcmp(name, "color"))
-        return TaggedValue::colour(prefstore::colourFromHexText(NodeContents(element)));
-    return std::nullopt;
+    static const std::pair<const char *, Element> names[] = {
+        {"key", Element::Key}, {"dict", Element::Dict}, {"array", Element::Array}, {"string", Element::String},
+        {"integer", Element::Integer}, {"real", Element::Real}, {"true", Element::True}, {"false", Element::False},
+        {"date", Element::Date}, {"data", Element::Data}, {"null", Element::Null}, {"file", Element::File},
+        {"color", Element::Color},
+    };
+    const char *name = node.name();
+    for (const auto &[known, element] : names)
+        if (known[0] == name[0] && !std::strcmp(known, name))
+            return element;
+    return Element::Unknown;
 }
 
-// Makes room in a dictionary for the keys an element is about to add.
-void reserveForKeys(const TaggedValue &container, pugi::xml_node element)
+// A value element other than <dict> and <array>; nullopt for those that store nothing.
+std::optional<TaggedValue> readScalar(Element kind, pugi::xml_node element)
+{
+    switch (kind) {
+    case Element::String: return TaggedValue::text(NodeContents(element));
+    case Element::Integer: return TaggedValue::integer(integerFrom(contentsUtf8(element)));
+    case Element::Real: return TaggedValue::real(realFrom(contentsUtf8(element)));
+    case Element::True: return TaggedValue::boolean(true);
+    case Element::False: return TaggedValue::boolean(false);
+    case Element::Date: return TaggedValue::date(prefstore::dateFromText(NodeContents(element)));
+    case Element::Data: return TaggedValue::bytes(QByteArray::fromBase64(contentsUtf8(element)));
+    case Element::Null: return TaggedValue();
+    case Element::File: return fileReferenceFrom(contentsUtf8(element));
+    case Element::Color: return TaggedValue::colour(prefstore::colourFromHexText(NodeContents(element)));
+    default: return std::nullopt;
+    }
+}
+
+// Makes room in a dictionary for the entries an element is about to add: about one for every
+// two element children (a key and its value).
+void reserveForEntries(const TaggedValue &container, pugi::xml_node element)
 {
     Dictionary *dictionary = container.asDictionary();
     if (!dictionary)
         return;
-    qsizetype keys = 0;
+    qsizetype elements = 0;
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
-        if (child.type() == pugi::node_element && named(child, "key"))
-            ++keys;
-    dictionary->reserve(dictionary->count() + keys);
+        elements += child.type() == pugi::node_element;
+    dictionary->reserve(dictionary->count() + elements / 2);
 }
 
 bool isContainerElement(pugi::xml_node node)
 {
-    return node.type() == pugi::node_element && (named(node, "dict") || named(node, "array"));
+    if (node.type() != pugi::node_element)
+        return false;
+    const Element kind = elementOf(node);
+    return kind == Element::Dict || kind == Element::Array;
 }
 
 // Looks only at the containers the reader descends into.
@@ -374,6 +400,7 @@ void ParseStorage(const TaggedValue &container, pugi::xml_node element, VisitedL
         qsizetype next;
     };
     std::vector<Frame> frames;
+    Utf8Buffer utf8;
 
     const auto enter = [&](const TaggedValue &nested, pugi::xml_node nestedElement, int nestedDepth) {
         const void *identity = containerIdentity(nested);
@@ -401,7 +428,7 @@ void ParseStorage(const TaggedValue &container, pugi::xml_node element, VisitedL
         pugi::xml_node parent = frame.element;
 
         if (const QString *key = StorageKey(*frame.container, index)) {
-            const pugi::xml_node keyElement = appendTextElement(parent, "key", key->toUtf8());
+            const pugi::xml_node keyElement = appendTextElement(parent, "key", utf8.encode(*key));
             IndentNode(keyElement, n, false);
         }
         const TaggedValue &value = StorageValue(*frame.container, index);
@@ -411,7 +438,7 @@ void ParseStorage(const TaggedValue &container, pugi::xml_node element, VisitedL
                 IndentNode(nested, n, true); // written before: stays empty
             continue; // `frame` may dangle from here on
         }
-        const pugi::xml_node valueElement = appendScalarElement(parent, value, n);
+        const pugi::xml_node valueElement = appendScalarElement(parent, value, n, utf8);
         IndentNode(valueElement, n, value.kind() == Kind::ByteBuffer);
     }
 }
@@ -424,7 +451,7 @@ void ParseXML(pugi::xml_node element, const TaggedValue &container)
         Key pendingKey;
     };
     std::vector<Frame> frames{{element.first_child(), container, std::nullopt}};
-    reserveForKeys(container, element);
+    reserveForEntries(container, element);
 
     while (!frames.empty()) {
         Frame &frame = frames.back();
@@ -436,7 +463,8 @@ void ParseXML(pugi::xml_node element, const TaggedValue &container)
         frame.next = child.next_sibling();
         if (child.type() != pugi::node_element)
             continue;
-        if (!frame.pendingKey && named(child, "key")) {
+        const Element kind = elementOf(child);
+        if (!frame.pendingKey && kind == Element::Key) {
             frame.pendingKey = NodeContents(child);
             continue;
         }
@@ -444,9 +472,9 @@ void ParseXML(pugi::xml_node element, const TaggedValue &container)
         const Key key = std::exchange(frame.pendingKey, std::nullopt);
         const TaggedValue target = frame.container;
 
-        if (named(child, "dict") || named(child, "array")) {
+        if (kind == Element::Dict || kind == Element::Array) {
             TaggedValue nested;
-            if (named(child, "dict")) {
+            if (kind == Element::Dict) {
                 // A dictionary already held under the key is filled in place: the two merge.
                 nested = StorageByKey(target, key);
                 if (nested.kind() != Kind::Dictionary)
@@ -456,11 +484,11 @@ void ParseXML(pugi::xml_node element, const TaggedValue &container)
             }
             // Stored before it is filled rather than after: it is the same object either way.
             StoreValue(key, nested, target);
-            reserveForKeys(nested, child);
+            reserveForEntries(nested, child);
             frames.push_back({child.first_child(), nested, std::nullopt}); // `frame` dangles now
             continue;
         }
-        if (const std::optional<TaggedValue> value = readScalar(child))
+        if (const std::optional<TaggedValue> value = readScalar(kind, child))
             StoreValue(key, *value, target);
     }
 }
@@ -511,14 +539,15 @@ TaggedValue StorageByKey(const TaggedValue &container, const Key &key)
 
 QByteArray withoutStrayCharacter(QByteArray text)
 {
-    if (text.contains("</plist>") && !text.endsWith(LineEnd) && !text.endsWith('>'))
+    // Searched from the end, where the end tag normally is.
+    if (!text.endsWith(LineEnd) && !text.endsWith('>') && text.lastIndexOf("</plist>") >= 0)
         text.chop(1);
     return text;
 }
 
 QString withoutStrayCharacter(QString text)
 {
-    if (text.contains(QLatin1String("</plist>")) && !text.endsWith(QLatin1Char(LineEnd)) && !text.endsWith(QLatin1Char('>')))
+    if (!text.endsWith(QLatin1Char(LineEnd)) && !text.endsWith(QLatin1Char('>')) && text.lastIndexOf(QLatin1String("</plist>")) >= 0)
         text.chop(1);
     return text;
 }

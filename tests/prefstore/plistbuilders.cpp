@@ -62,7 +62,10 @@ QJsonValue describe(const TaggedValue &value)
             items.append(describe(value.toCollection()->at(i)));
         return tagged("array", items);
     }
-    case Kind::Colour: return tagged("colour", QString::number(value.toColour().red) + QLatin1Char(',') + QString::number(value.toColour().green) + QLatin1Char(',') + QString::number(value.toColour().blue));
+    case Kind::Colour: {
+        const prefstore::Colour colour = value.toColour();
+        return tagged("colour", QJsonArray{colour.red, colour.green, colour.blue});
+    }
     case Kind::FileReference: return tagged("file", value.toFileReference().path);
     case Kind::None: break;
     }

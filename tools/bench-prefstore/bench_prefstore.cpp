@@ -1,6 +1,7 @@
 // Loads and saves one settings file with the preference store.
 //
-//   bench-prefstore [benchmark flags] FILE        time LoadXML and SaveXML on FILE
+//   bench-prefstore [benchmark flags] FILE        time LoadXML and SaveXML on FILE, and the
+//                                                 same from and to text in memory
 //   bench-prefstore --peak-memory FILE            load FILE once and print the growth of the
 //                                                 peak resident size in bytes
 #include "prefstore/containers.h"
@@ -42,6 +43,19 @@ void LoadFile(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * QFile(benchFile).size());
 }
 
+void LoadText(benchmark::State &state)
+{
+    QFile file(benchFile);
+    if (!file.open(QIODevice::ReadOnly))
+        std::exit(1);
+    const QByteArray text = file.readAll();
+    for (auto _ : state) {
+        const DictionaryRef dictionary = Dictionary::create();
+        XMLDictionary::LoadXML(dictionary, text);
+        benchmark::DoNotOptimize(dictionary);
+    }
+}
+
 void SaveFile(benchmark::State &state)
 {
     const DictionaryRef dictionary = loadOnce();
@@ -81,6 +95,7 @@ int peakMemory()
 } // namespace
 
 BENCHMARK(LoadFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadText)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExportString)->Unit(benchmark::kMillisecond);
 

@@ -5,8 +5,10 @@
 
 1. plistlib writes a settings file of 10,000 keys (texts, integers, booleans, reals, dates,
    small byte buffers, a few nested dictionaries and collections).
-2. bench-prefstore times LoadXML and SaveXML on it; plistlib's load and dump are timed on
-   the same file, in this process.
+2. bench-prefstore times LoadXML and SaveXML on it (and the same from and to text in memory);
+   plistlib's load and dump (loads and dumps) are timed on the same file, in this process.
+   SaveXML waits for the disk (fdatasync) before it renames the new file over the old one;
+   plistlib.dump does not, so the in-memory rows compare the work itself.
 3. A file of the same kind scaled to 10 MB is loaded once by bench-prefstore --peak-memory,
    which prints how far the peak resident size grew.
 The goals: ours at least three times faster both ways, and the peak under ten times the file.
@@ -89,8 +91,12 @@ def main():
             with open(target, "wb") as handle:
                 plistlib.dump(data, handle, sort_keys=False)
 
+        with open(path, "rb") as handle:
+            text = handle.read()
         theirs_load = best_of(plistlib_load, 15)
         theirs_dump = best_of(plistlib_dump, 15)
+        theirs_loads = best_of(lambda: plistlib.loads(text), 15)
+        theirs_dumps = best_of(lambda: plistlib.dumps(data, sort_keys=False), 15)
 
         big_path = os.path.join(folder, "Settings 10MB.plist")
         keys = 10000
@@ -114,9 +120,10 @@ def main():
     print(f"10,000-key file: {size / 1e6:.2f} MB")
     print("| operation | prefstore | plistlib | plistlib / prefstore | |")
     print("|---|---|---|---|---|")
-    row("load (file to dictionary)", mine["LoadFile"], theirs_load)
-    row("save (dictionary to file)", mine["SaveFile"], theirs_dump)
-    print(f"| export to text in memory | {mine['ExportString'] * 1e3:.2f} ms | | | |")
+    row("load: file to dictionary", mine["LoadFile"], theirs_load)
+    row("save: dictionary to file (ours: atomic, with fdatasync)", mine["SaveFile"], theirs_dump)
+    row("load: text in memory to dictionary", mine["LoadText"], theirs_loads)
+    row("save: dictionary to text in memory", mine["ExportString"], theirs_dumps)
     print()
     factor = peak / big_size
     print(f"Peak memory loading a {big_size / 1e6:.1f} MB file ({keys} keys): "
