@@ -25,5 +25,9 @@ test: build
 demo: build
 	bash tools/demo.sh $(BUILD_DIR)
 
+# docs/artwork-sheet.png: the named pictures and a sample of the icons a build draws.
+artwork-sheet: build
+	cmake --build $(BUILD_DIR) --target artwork_sheet
+
 clean:
 	rm -rf $(BUILD_DIR)

@@ -1,14 +1,12 @@
 #include "wprefs105.h"
 
-#include "platform/gui/window.h"
-
 wPrefs105 *wPrefs105::instance()
 {
     static QPointer<wPrefs105> window;
-    if (!window) {
-        window = new wPrefs105;
-        window->setWindowTitle(QStringLiteral("Tarnivel"));
-        platform::announceShown(window, QStringLiteral("wPrefs105"));
-    }
-    return window;
+    return implicitInstance(window);
+}
+
+platform::WindowSpec wPrefs105::Layout()
+{
+    return {.title = QStringLiteral("Tarnivel"), .width = 616, .height = 600, .placement = 2};
 }

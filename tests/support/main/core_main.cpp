@@ -1,0 +1,11 @@
+// The entry point of tests without widgets: a QCoreApplication around GoogleTest, so event
+// loops, timers and network replies work.
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

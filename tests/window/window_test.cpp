@@ -1,0 +1,215 @@
+#include "platform/gui/window.h"
+#include "support/qtprinters.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+// A control without appearance that raises an event of its own.
+class Pinger : public QObject {
+    Q_OBJECT
+signals:
+    void Finished(int code);
+};
+
+class TestWindow : public Window {
+    Q_OBJECT
+public:
+    static TestWindow *instance() { return implicitInstance(s_instance); }
+    static inline QPointer<TestWindow> s_instance;
+
+    QStringList log;
+
+protected:
+    WindowSpec Layout() override { return {.title = QStringLiteral("Test"), .width = 300, .height = 200}; }
+
+    void _CreateControls0() override
+    {
+        addControls({
+            {.kind = ControlKind::Object, .name = QStringLiteral("pinger"),
+             .events = {{QStringLiteral("Finished"), QStringLiteral("pinger_Finished")}},
+             .create = [](Window *) -> QObject * { return new Pinger{}; }},
+            {.kind = ControlKind::PushButton, .name = QStringLiteral("ok"), .frame = {200, 170, 80, 20},
+             .text = QStringLiteral("Okay"), .tab = 2, .flags = DefaultButton,
+             .events = {{QStringLiteral("Action"), QStringLiteral("ok_Action")}}},
+            {.kind = ControlKind::PushButton, .name = QStringLiteral("cancel"), .frame = {110, 170, 80, 20},
+             .text = QStringLiteral("Cancel"), .tab = 1, .flags = CancelButton,
+             .events = {{QStringLiteral("Action"), QStringLiteral("cancel_Action")}}},
+            {.kind = ControlKind::Rectangle, .name = QStringLiteral("panel"), .frame = {0, 300, 300, 160}, .tab = 0},
+            {.kind = ControlKind::Placard, .name = QStringLiteral("row"), .container = QStringLiteral("panel"),
+             .frame = {10, 310, 100, 25}},
+            {.kind = ControlKind::RadioButton, .name = QStringLiteral("rowA"), .container = QStringLiteral("row"),
+             .frame = {12, 312, 20, 20}, .tab = 1, .events = {{QStringLiteral("Action"), QStringLiteral("rowA_Action")}}},
+            {.kind = ControlKind::RadioButton, .name = QStringLiteral("rowB"), .container = QStringLiteral("row"),
+             .frame = {40, 312, 20, 20}, .value = 1, .tab = 0},
+            {.kind = ControlKind::RadioButton, .name = QStringLiteral("otherA"), .container = QStringLiteral("panel"),
+             .frame = {12, 340, 80, 20}, .value = 1},
+            {.kind = ControlKind::CheckBox, .name = QStringLiteral("box"), .container = QStringLiteral("panel"),
+             .frame = {12, 370, 80, 20}, .text = QStringLiteral("Box"),
+             .events = {{QStringLiteral("Action"), QStringLiteral("box_Action")}}},
+            {.kind = ControlKind::TextField, .name = QStringLiteral("field"), .container = QStringLiteral("panel"),
+             .frame = {12, 400, 30, 22}, .text = QStringLiteral("00"), .tab = 5, .maxLength = 2,
+             .digitsOnly = QStringLiteral("##"),
+             .events = {{QStringLiteral("TextChange"), QStringLiteral("field_TextChange")},
+                        {QStringLiteral("LostFocus"), QStringLiteral("field_LostFocus")}}},
+        });
+    }
+    void _CreateControls1() override
+    {
+        addControl({.kind = ControlKind::PopupMenu, .name = QStringLiteral("popup"), .frame = {100, 10, 75, 20},
+                    .flags = Disabled,
+                    .events = {{QStringLiteral("Open"), QStringLiteral("popup_Open")},
+                               {QStringLiteral("Change"), QStringLiteral("popup_Change")}}});
+    }
+    void Event_Open() override { log << QStringLiteral("window Open"); }
+    void Event_Close() override { log << QStringLiteral("window Close"); }
+
+public slots:
+    void ok_Action() { log << QStringLiteral("ok"); }
+    void cancel_Action() { log << QStringLiteral("cancel"); close(); }
+    void rowA_Action() { log << QStringLiteral("rowA"); }
+    void box_Action() { log << QStringLiteral("box ") + QString::number(value(QStringLiteral("box"))); }
+    void field_TextChange() { log << QStringLiteral("text ") + textField(QStringLiteral("field"))->text(); }
+    void field_LostFocus() { log << QStringLiteral("lost focus"); }
+    void popup_Open()
+    {
+        log << QStringLiteral("popup Open");
+        popupMenu(QStringLiteral("popup"))->addItems({QStringLiteral("1"), QStringLiteral("2")});
+    }
+    void popup_Change() { log << QStringLiteral("popup ") + QString::number(popupMenu(QStringLiteral("popup"))->currentIndex()); }
+    void pinger_Finished(int code) { log << QStringLiteral("finished ") + QString::number(code); }
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (TestWindow::s_instance)
+            delete TestWindow::s_instance.data();
+    }
+};
+
+TEST_F(WindowTest, BuildsControlsFromTheTableAndRunsControlOpensBeforeTheWindowOpen)
+{
+    TestWindow *w = TestWindow::instance();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Test"));
+    EXPECT_EQ(w->contentArea()->size(), QSize(300, 200));
+    EXPECT_EQ(w->controlNames().first(), QStringLiteral("pinger"));
+    EXPECT_EQ(w->control(QStringLiteral("ok"))->geometry(), QRect(200, 170, 80, 20));
+    EXPECT_EQ(w->pushButton(QStringLiteral("ok"))->text(), QStringLiteral("Okay"));
+    EXPECT_FALSE(w->popupMenu(QStringLiteral("popup"))->isEnabled());
+    EXPECT_EQ(w->popupMenu(QStringLiteral("popup"))->count(), 2);
+    // Filling the pop-up in its Open handler is its starting state: no Change.
+    EXPECT_EQ(w->log, (QStringList{QStringLiteral("popup Open"), QStringLiteral("window Open")}));
+    w->popupMenu(QStringLiteral("popup"))->setCurrentIndex(1);
+    EXPECT_EQ(w->log.last(), QStringLiteral("popup 1"));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(TestWindow::instance(), w);
+}
+
+TEST_F(WindowTest, MovingAContainerMovesEverythingInsideIt)
+{
+    TestWindow *w = TestWindow::instance();
+    w->moveControl(QStringLiteral("panel"), 0, 0);
+    EXPECT_EQ(w->controlPosition(QStringLiteral("panel")), QPoint(0, 0));
+    EXPECT_EQ(w->controlPosition(QStringLiteral("row")), QPoint(10, 10));
+    EXPECT_EQ(w->controlPosition(QStringLiteral("rowA")), QPoint(12, 12));
+    EXPECT_EQ(w->controlPosition(QStringLiteral("field")), QPoint(12, 100));
+    EXPECT_EQ(w->controlPosition(QStringLiteral("ok")), QPoint(200, 170));
+    w->moveControl(QStringLiteral("row"), 10, 1010);
+    EXPECT_EQ(w->controlPosition(QStringLiteral("rowB")), QPoint(40, 1012));
+    EXPECT_EQ(w->controlPosition(QStringLiteral("otherA")), QPoint(12, 40));
+}
+
+TEST_F(WindowTest, RadioButtonsOfOneContainerFormOneGroupAndActWhenSetInCode)
+{
+    TestWindow *w = TestWindow::instance();
+    w->log.clear();
+    w->setValue(QStringLiteral("rowA"), true);
+    EXPECT_TRUE(w->value(QStringLiteral("rowA")));
+    EXPECT_FALSE(w->value(QStringLiteral("rowB")));
+    EXPECT_TRUE(w->value(QStringLiteral("otherA"))); // another container's group
+    w->setValue(QStringLiteral("box"), true);
+    w->setValue(QStringLiteral("box"), false);
+    EXPECT_EQ(w->log, (QStringList{QStringLiteral("rowA"), QStringLiteral("box 1"), QStringLiteral("box 0")}));
+}
+
+TEST_F(WindowTest, ReturnAndEscapePressTheDefaultAndCancelButtons)
+{
+    TestWindow *w = TestWindow::instance();
+    w->log.clear();
+    QTest::keyClick(w, Qt::Key_Return);
+    EXPECT_EQ(w->log, QStringList{QStringLiteral("ok")});
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_EQ(w->log, (QStringList{QStringLiteral("ok"), QStringLiteral("cancel"), QStringLiteral("window Close")}));
+}
+
+TEST_F(WindowTest, TextFieldsTakeAtMostTheirLengthAndReportChangesAndLostFocus)
+{
+    TestWindow *w = TestWindow::instance();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    QLineEdit *field = w->textField(QStringLiteral("field"));
+    field->setFocus();
+    field->clear();
+    w->log.clear();
+    QTest::keyClicks(field, QStringLiteral("1a23"));
+    EXPECT_EQ(field->text(), QStringLiteral("12"));
+    w->pushButton(QStringLiteral("ok"))->setFocus();
+    EXPECT_EQ(w->log, (QStringList{QStringLiteral("text 1"), QStringLiteral("text 12"), QStringLiteral("lost focus")}));
+}
+
+TEST_F(WindowTest, AnObjectsOwnEventReachesItsHandler)
+{
+    TestWindow *w = TestWindow::instance();
+    w->log.clear();
+    emit static_cast<Pinger *>(w->object(QStringLiteral("pinger")))->Finished(5);
+    EXPECT_EQ(w->log, QStringList{QStringLiteral("finished 5")});
+}
+
+TEST_F(WindowTest, TabOrderFollowsContainersThenTabIndices)
+{
+    TestWindow *w = TestWindow::instance();
+    // Window level: panel (0) with its controls, cancel (1), ok (2); popup is last (tab 0 of
+    // the window, made after the others). Inside row: rowB (0) before rowA (1).
+    QStringList order;
+    QWidget *start = w->radioButton(QStringLiteral("rowB"));
+    QWidget *next = start;
+    do {
+        order << next->objectName();
+        next = next->nextInFocusChain();
+        while (next->focusPolicy() == Qt::NoFocus || next->objectName().isEmpty())
+            next = next->nextInFocusChain();
+    } while (next != start && order.size() < 20);
+    const int rowB = int(order.indexOf(QStringLiteral("rowB")));
+    const int rowA = int(order.indexOf(QStringLiteral("rowA")));
+    const int cancel = int(order.indexOf(QStringLiteral("cancel")));
+    const int ok = int(order.indexOf(QStringLiteral("ok")));
+    EXPECT_LT(rowB, rowA);
+    EXPECT_LT(rowA, cancel);
+    EXPECT_LT(cancel, ok);
+}
+
+TEST_F(WindowTest, AClosedWindowIsMadeAnewAndAModalShowReturnsWhenItCloses)
+{
+    TestWindow *first = TestWindow::instance();
+    first->close();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(TestWindow::s_instance.isNull());
+    TestWindow *second = TestWindow::instance();
+    QTimer::singleShot(0, second, [second] { second->pushButton(QStringLiteral("cancel"))->click(); });
+    second->showModal();
+    EXPECT_TRUE(second->log.contains(QStringLiteral("window Close")));
+}
+
+#include "window_test.moc"
