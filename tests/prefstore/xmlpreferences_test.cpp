@@ -91,8 +91,14 @@ TEST_F(XMLPreferencesTest, NameWithoutAFileReferenceShowsTheWhilstMessageAndKeep
     InitPrefFile("Test Settings");
     SetPrefString("Colour", "Green");
     InitPrefFile("sub/name");
-    EXPECT_EQ(ui.messages, QStringList{QStringLiteral(
-                               "An error occurred whilst reading or creating the settings file 'sub/name'")});
+    // A file where the Preferences folder should be leaves no name a reference either.
+    QDir(tree.homePath("Library/Preferences")).removeRecursively();
+    testsupport::writeFile(tree.homePath("Library/Preferences"), "not a folder");
+    InitPrefFile("Other Settings");
+
+    EXPECT_EQ(ui.messages,
+              (QStringList{QStringLiteral("An error occurred whilst reading or creating the settings file 'sub/name'"),
+                           QStringLiteral("An error occurred whilst reading or creating the settings file 'Other Settings'")}));
     EXPECT_EQ(GetPrefString("Colour", ""), QStringLiteral("Green"));
 }
 
