@@ -50,9 +50,31 @@ protected:
 QFont fontFor(const ControlSpec &spec)
 {
     QFont font = QApplication::font();
-    font.setPixelSize((spec.flags & SmallFont) ? 11 : 13);
+    font.setPixelSize(spec.fontSize > 0 ? spec.fontSize : (spec.flags & SmallFont) ? 11 : 13);
     font.setBold(spec.flags & Bold);
     return font;
+}
+
+// Texts written for the Mac end their lines with CR, which Qt's text layout does not break at.
+QString withLineFeeds(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+Qt::WindowFlags windowFlagsFor(const WindowSpec &spec)
+{
+    Qt::WindowFlags flags = (spec.frame == 1 ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint
+        | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+    if (spec.closeBox)
+        flags |= Qt::WindowCloseButtonHint;
+    if (spec.minimizeBox)
+        flags |= Qt::WindowMinimizeButtonHint;
+    // Zooming a window of fixed size would change nothing, so it gets no zoom box.
+    if (spec.zoomBox && spec.resizable)
+        flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
 }
 
 bool isContainer(ControlKind kind)
@@ -87,10 +109,9 @@ void Window::build()
         m_content->setPalette(palette);
         m_content->setAutoFillBackground(true);
     }
-    if (m_spec.frame == 1) {
-        setWindowFlag(Qt::Dialog);
+    setWindowFlags(windowFlagsFor(m_spec));
+    if (m_spec.frame == 1)
         setWindowModality(Qt::ApplicationModal);
-    }
     if (!m_spec.resizable)
         m_layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -163,6 +184,7 @@ QWidget *Window::makeWidget(const ControlSpec &spec)
     case ControlKind::PushButton: {
         auto *button = new QPushButton(spec.text, m_content);
         button->setAutoDefault(false);
+        button->setDefault(spec.flags & DefaultButton);
         widget = button;
         break;
     }
@@ -180,10 +202,13 @@ QWidget *Window::makeWidget(const ControlSpec &spec)
         break;
     }
     case ControlKind::StaticText: {
-        auto *label = new QLabel(spec.text, m_content);
+        auto *label = new QLabel(withLineFeeds(spec.text), m_content);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setWordWrap(spec.flags & MultiLine);
         label->setTextFormat(Qt::PlainText);
+        // A text may overlap the control below it (its frame is taller than its lines); the
+        // click belongs to that control.
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
         widget = label;
         break;
     }
