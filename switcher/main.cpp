@@ -1,12 +1,41 @@
 #include "platform/gui/application.h"
+#include "prefstore/xmlpreferences.h"
 #include "shell/scriptwrappers.h"
+#include "switcher/app.h"
+#include "switcher/menu.h"
 
 const ScriptNumbers &scriptNumbers() { return switcherScriptNumbers; }
 
+namespace {
+// Cron mails whatever a job writes, so only the switcher's own messages (through platform::ui())
+// may reach standard error; Qt's diagnostics, such as its notice that cron sets no runtime folder,
+// would otherwise mail the user every day. Critical and fatal messages still go out.
+QtMessageHandler qtDefaultHandler = nullptr;
+void keepQtDiagnosticsQuiet(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        qtDefaultHandler(type, context, message);
+}
+} // namespace
+
 int main(int argc, char **argv)
 {
+    qtDefaultHandler = qInstallMessageHandler(keepQtDiagnosticsQuiet);
     platform::Application::prepareEnvironment();
-    platform::Application app(argc, argv);
-    QMetaObject::invokeMethod(&app, [&app] { app.quit(0); }, Qt::QueuedConnection);
-    return app.run();
+
+    // The switcher reads no arguments: Qt gets the program's name alone, so not even Qt's own
+    // options (-platform, -style, ...) can change a run.
+    static char fallbackName[] = "Tarnivel Icon Switcher";
+    char *qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
+    int qtArgc = 1;
+
+    int exitCode = 0;
+    {
+        App app(qtArgc, qtArgv);
+        app._ApplicationAddMenuHandlers();
+        exitCode = app.run();
+    }
+    Menu::Menu::releaseInstance();
+    XMLPreferences::Release();
+    return exitCode;
 }
