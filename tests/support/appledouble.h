@@ -5,15 +5,15 @@
 #include <QString>
 
 // Builds old-style settings files: a resource fork of "STR " resources, wrapped as the AppleDouble
-// file "._<name>" that Mac OS X writes beside a file on a foreign file system. The pieces are
-// separate so tests can damage each one.
+// file "._<name>" that Mac OS X writes beside a file on a foreign file system. Each layer has
+// its own builder, so tests can damage each one.
 namespace testsupport {
 
 // A resource fork in the Resource Manager's layout holding one "STR " resource per entry, its value
 // a Pascal string (length byte, then at most 255 bytes). Data at offset 256, the map after it.
 QByteArray resourceForkWithStrings(const QMap<qint16, QByteArray> &strings);
 
-// Where the parts of a fork made by resourceForkWithStrings lie, for tests that damage them.
+// Where the fields of a fork made by resourceForkWithStrings lie, for tests that damage them.
 namespace forklayout {
 constexpr int dataOffset = 256;
 constexpr int mapHeaderSize = 28;   // from the map's start to its type list

@@ -1,7 +1,8 @@
 // The whole switcher process from start to exit, as cron starts it: a 10.4 tree with a Tiger
-// settings file that refreshes the Dock (so the process list is walked), the built bundle with its
-// real scripts and icons, and about 300 processes of the user running. Reports the wall time and
-// the peak resident memory of the run (the largest of the switcher and the scripts it waited for).
+// settings file, the built bundle with its real scripts and icons, and about 300 processes of the
+// user running. The settings refresh the Dock (so the process list is walked, the usual case) or,
+// for comparison, do nothing after the copy. Reports the wall time and the peak resident memory of
+// the run (the largest of the switcher and the scripts it waited for).
 #include "support/idleprocesses.h"
 #include "support/mactree.h"
 
@@ -16,14 +17,14 @@
 extern char **environ;
 
 namespace {
-QByteArray settingsFile()
+QByteArray settingsFile(bool refreshDock)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
            "<plist version=\"1.0\">\n<dict>\n"
            "\t<key>ClosedColour</key>\n\t<string>green</string>\n"
            "\t<key>OpenColour</key>\n\t<string>blue</string>\n"
-           "\t<key>LoadOrRefresh</key>\n\t<string>RefreshDock</string>\n"
+           "\t<key>LoadOrRefresh</key>\n\t<string>" + QByteArray(refreshDock ? "RefreshDock" : "DoNothing") + "</string>\n"
            "</dict>\n</plist>\n";
 }
 
@@ -33,7 +34,7 @@ void SwitcherRun(benchmark::State &state)
     tree.writeSystemVersion(QStringLiteral("10.4.11"));
     tree.makeICal();
     testsupport::writeFile(tree.preferencesFolder() + QStringLiteral("/com.kestrivan.tarnivel-tiger-preferences.plist"),
-                           settingsFile());
+                           settingsFile(state.range(1) == 1));
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const testsupport::IdleProcesses idle(int(state.range(0)));
 
@@ -57,6 +58,6 @@ void SwitcherRun(benchmark::State &state)
 }
 } // namespace
 
-BENCHMARK(SwitcherRun)->Arg(300)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SwitcherRun)->ArgNames({"processes", "refresh"})->Args({300, 1})->Args({300, 0})->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

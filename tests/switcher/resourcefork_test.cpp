@@ -45,7 +45,7 @@ TEST(ResourceFork, ReadsStringResourcesFromTheAppleDoubleFile)
     EXPECT_EQ(fork->stringResource(104), QStringLiteral("blue"));
     EXPECT_EQ(fork->stringResource(107), QStringLiteral("LaunchiCal"));
     EXPECT_EQ(fork->stringResource(109), QStringLiteral("file:///Applications/My%20Cal/iCal.app/"));
-    EXPECT_EQ(fork->stringResource(110), QStringLiteral("True")); // the length byte is not part of it
+    EXPECT_EQ(fork->stringResource(110), QStringLiteral("True")); // without its length byte
     EXPECT_EQ(fork->stringResource(114), QStringLiteral("4"));
     EXPECT_EQ(fork->stringResource(105), QString());              // not in the fork
     EXPECT_FALSE(fork->resource(ResourceFork::typeCode("TEXT"), 104));
