@@ -25,5 +25,9 @@ test: build
 demo: build
 	bash tools/demo.sh $(BUILD_DIR)
 
+# Renders the settings window's panels to docs/tiger-settings.png and docs/tiger-about.png.
+screenshots: build
+	QT_QPA_PLATFORM=offscreen "$(BUILD_DIR)/tools/screenshot/Screenshot.app/Contents/MacOS/tarnivel_screenshot" docs
+
 clean:
 	rm -rf $(BUILD_DIR)

@@ -49,10 +49,21 @@ protected:
 
 QFont fontFor(const ControlSpec &spec)
 {
+    // The window tables were laid out for a narrower system font than DejaVu Sans: its
+    // condensed face keeps every caption inside its control at the same height.
     QFont font = QApplication::font();
+    font.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
     font.setPixelSize((spec.flags & SmallFont) ? 11 : 13);
     font.setBold(spec.flags & Bold);
     return font;
+}
+
+// Texts of several lines may end their lines Mac-style (CR); a label breaks lines at LF only.
+QString shownText(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
 }
 
 bool isContainer(ControlKind kind)
@@ -180,7 +191,7 @@ QWidget *Window::makeWidget(const ControlSpec &spec)
         break;
     }
     case ControlKind::StaticText: {
-        auto *label = new QLabel(spec.text, m_content);
+        auto *label = new QLabel(shownText(spec.text), m_content);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setWordWrap(spec.flags & MultiLine);
         label->setTextFormat(Qt::PlainText);

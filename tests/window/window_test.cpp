@@ -212,4 +212,34 @@ TEST_F(WindowTest, AClosedWindowIsMadeAnewAndAModalShowReturnsWhenItCloses)
     EXPECT_TRUE(second->log.contains(QStringLiteral("window Close")));
 }
 
+// Texts and fonts of static texts.
+class LabelWindow : public Window {
+    Q_OBJECT
+protected:
+    WindowSpec Layout() override { return {.title = QStringLiteral("Labels"), .width = 200, .height = 100}; }
+    void _CreateControls0() override
+    {
+        addControls({
+            {.kind = ControlKind::StaticText, .name = QStringLiteral("lines"), .frame = {0, 0, 200, 60},
+             .text = QStringLiteral("one\rtwo\r\nthree"), .flags = MultiLine},
+            {.kind = ControlKind::StaticText, .name = QStringLiteral("note"), .frame = {0, 60, 200, 20},
+             .text = QStringLiteral("note"), .flags = SmallFont | Bold},
+        });
+    }
+};
+
+TEST(WindowLabelTest, MacLineEndsBreakLinesAndFontsFollowTheFlags)
+{
+    auto *w = Window::make<LabelWindow>();
+    EXPECT_EQ(w->staticText(QStringLiteral("lines"))->text(), QStringLiteral("one\ntwo\nthree"));
+    EXPECT_EQ(w->specOf(QStringLiteral("lines"))->text, QStringLiteral("one\rtwo\r\nthree"));
+    const QFont system = w->control(QStringLiteral("lines"))->font();
+    const QFont small = w->control(QStringLiteral("note"))->font();
+    EXPECT_EQ(system.pixelSize(), 13);
+    EXPECT_FALSE(system.bold());
+    EXPECT_EQ(small.pixelSize(), 11);
+    EXPECT_TRUE(small.bold());
+    delete w;
+}
+
 #include "window_test.moc"

@@ -1,0 +1,63 @@
+// Renders the 10.4 settings window with its Settings panel and with its About panel to
+// <folder>/tiger-settings.png and <folder>/tiger-about.png (default folder: docs).
+//
+// The window is shown as it is made, with the colour choices the default settings turn on;
+// its Open event does not run, so nothing of this machine (crontab, login items, settings
+// files) is read or changed.
+#include "tiger/wprefs104.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+class ScreenshotWindow : public wPrefs104 {
+protected:
+    void Event_Open() override
+    {
+        setValue(QStringLiteral("closedredcheckbox"), true);
+        setValue(QStringLiteral("openredcheckbox"), true);
+    }
+};
+
+bool save(QWidget *window, const QString &path)
+{
+    if (!window->grab().save(path, "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Nothing below should look at the home folder or the system tree; make sure it cannot.
+    QTemporaryDir home;
+    QTemporaryDir root;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("TARNIVEL_SYSTEM_ROOT", root.path().toLocal8Bit());
+
+    QApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs");
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(folder));
+        return 1;
+    }
+
+    auto *window = platform::Window::make<ScreenshotWindow>();
+    window->showSettingsPanel();
+    bool ok = save(window, folder + QStringLiteral("/tiger-settings.png"));
+    window->showAboutPanel();
+    ok = save(window, folder + QStringLiteral("/tiger-about.png")) && ok;
+    delete window;
+    return ok ? 0 : 1;
+}
