@@ -187,6 +187,27 @@ TEST_F(TigerWindowTest, UsesTheSystemFontsOfItsTables)
     EXPECT_EQ(window->control(u"tOpenTarnivelAtMidnight"_s)->font().pixelSize(), small.pixelSize());
 }
 
+TEST_F(TigerWindowTest, TabFollowsTheTablesTabIndices)
+{
+    QStringList chain;
+    QWidget *start = window->control(u"PushButton1"_s);
+    QWidget *next = start;
+    do {
+        if (next->focusPolicy() & Qt::TabFocus && !next->objectName().isEmpty())
+            chain << next->objectName();
+        next = next->nextInFocusChain();
+    } while (next != start && chain.size() < 100);
+    const QStringList expected{u"PushButton1"_s, u"PushButton3"_s, u"PushButton4"_s, u"cAutoversioncheck"_s,
+                               u"howtobutton1"_s, u"opengreencheckbox"_s, u"openredcheckbox"_s,
+                               u"openbluecheckbox"_s, u"cAddToLoginItems"_s, u"cDoNotLoadiCalOrRefreshDock"_s,
+                               u"cRefreshTheDock"_s, u"cKeepiCalOpenCheckbox"_s, u"cOpenTarnivelAtSetTime"_s,
+                               u"eHoursField"_s, u"eMinutesField"_s, u"closedgreencheckbox"_s,
+                               u"closedbluecheckbox"_s, u"closedredblankcheckbox"_s,
+                               u"closedgreenblankcheckbox"_s, u"closedredcheckbox"_s,
+                               u"closedblueblankcheckbox"_s, u"cSetDate"_s, u"pDatePopup"_s};
+    EXPECT_EQ(chain, expected);
+}
+
 TEST_F(TigerWindowTest, PanelsSwitchByMovingWithAllTheirControls)
 {
     window->showSettingsPanel();
