@@ -1,0 +1,113 @@
+#include "httpclient.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+namespace platform {
+
+int httpErrorCode(int qtNetworkError)
+{
+    switch (QNetworkReply::NetworkError(qtNetworkError)) {
+    case QNetworkReply::NoError:
+        return 0;
+    case QNetworkReply::ConnectionRefusedError:
+        return 101;
+    case QNetworkReply::RemoteHostClosedError:
+        return HttpClient::ConnectionClosedByPeer;
+    case QNetworkReply::HostNotFoundError:
+        return 103;
+    case QNetworkReply::TimeoutError:
+        return 104;
+    case QNetworkReply::OperationCanceledError:
+        return 105;
+    case QNetworkReply::SslHandshakeFailedError:
+        return 106;
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+        return 107;
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
+        return 108;
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::UnknownProxyError:
+        return 109;
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolInvalidOperationError:
+        return 110;
+    default:
+        return 100;
+    }
+}
+
+namespace {
+// Errors of the connection itself: whatever status line came before, the reply is not whole.
+bool isConnectionError(QNetworkReply::NetworkError error)
+{
+    return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+}
+} // namespace
+
+HttpClient::HttpClient(QObject *parent)
+    : QObject(parent)
+    , m_manager(new QNetworkAccessManager(this))
+{
+}
+
+HttpClient::~HttpClient() { endReply(); }
+
+void HttpClient::get(const QString &url)
+{
+    endReply();
+    QNetworkRequest request{QUrl(url)};
+    // A redirect is a reply like any other: the caller sees its status and body.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QNetworkReply *reply = m_manager->get(request);
+    m_reply = reply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { replyFinished(reply); });
+}
+
+void HttpClient::close()
+{
+    endReply();
+    m_manager->clearConnectionCache();
+}
+
+void HttpClient::endReply()
+{
+    if (!m_reply)
+        return;
+    QNetworkReply *reply = m_reply;
+    m_reply = nullptr;
+    disconnect(reply, nullptr, this, nullptr);
+    reply->abort();
+    // The reply may be the sender of the signal being handled right now.
+    reply->deleteLater();
+}
+
+void HttpClient::replyFinished(QNetworkReply *reply)
+{
+    if (reply != m_reply)
+        return;
+    m_reply = nullptr;
+    reply->deleteLater();
+
+    const QNetworkReply::NetworkError failure = reply->error();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (isConnectionError(failure) || !status.isValid()) {
+        emit error(failure == QNetworkReply::NoError ? 100 : httpErrorCode(failure));
+        return;
+    }
+    HttpHeaders headers;
+    for (const auto &pair : reply->rawHeaderPairs())
+        headers.append({pair.first, pair.second});
+    emit pageReceived(reply->url().toString(), status.toInt(), headers, reply->readAll());
+}
+
+} // namespace platform

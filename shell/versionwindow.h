@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/gui/window.h"
+
+#include <QPointer>
+#include <QString>
+
+class QPainter;
+
+// The update window: offers the newer version the update check found, with a Download button
+// for the product page. At most one is open; a later offer reuses it.
+class versionwindow : public platform::Window {
+    Q_OBJECT
+public:
+    // The open update window, or a new one, which shows at once (its layout is visible).
+    static versionwindow *instance();
+
+    // The page Download opens; set by the update check.
+    QString productURL;
+
+protected:
+    platform::WindowSpec Layout() override;
+    void _CreateControls0() override;
+
+public slots:
+    void PushButton1_Action(); // Download
+    void PushButton3_Action(); // Cancel
+    void c11_Paint(QPainter *painter);
+
+private:
+    friend class platform::Window;
+    versionwindow();
+};
