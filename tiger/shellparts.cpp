@@ -1,6 +1,7 @@
 #include "shellparts.h"
 
 #include "platform/gui/window.h"
+#include "shell/macpadversionchecksocket.h"
 
 #include <QToolBar>
 
@@ -8,7 +9,7 @@ namespace shellparts {
 
 QObject *makeTopToolBar(platform::Window *window) { return new QToolBar(window); }
 
-QObject *makeVersionSocket(platform::Window *window) { return new QObject(window); }
+QObject *makeVersionSocket(platform::Window *window) { return new MacPADVersionCheckSocket(window); }
 
 QPixmap red17() { return {}; }
 QPixmap green17() { return {}; }

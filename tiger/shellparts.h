@@ -12,8 +12,8 @@ class Window;
 // socket `versionsocket` and the named pictures of the previews, the About panel and the restore
 // button. The control tables reach them only through here.
 //
-// The shell does not offer them yet, so these are plain stand-ins (a bare toolbar, an object
-// without events, no pictures); switching to the real ones touches shellparts.cpp alone.
+// The toolbar and the pictures are plain stand-ins until the shell offers them (a bare toolbar,
+// no pictures); switching to the real ones touches shellparts.cpp alone.
 namespace shellparts {
 
 QObject *makeTopToolBar(platform::Window *window);

@@ -49,7 +49,7 @@ void wPrefs104::_CreateControls1()
     addControls(windowTail());
 }
 
-void wPrefs104::versionsocket_Finished(int) {}
+void wPrefs104::versionsocket_Finished(qint32) {}
 void wPrefs104::PushButton1_Action() {}
 void wPrefs104::PushButton3_Action() {}
 void wPrefs104::TopToolBar1_Action(QAction *) {}

@@ -29,7 +29,7 @@ public:
 public slots:
     // Not built yet: the window's behaviour (update result, buttons, toolbar). Bound by the
     // tables so that the window is complete; they do nothing for now.
-    void versionsocket_Finished(int code);
+    void versionsocket_Finished(qint32 code);
     void PushButton1_Action();
     void PushButton3_Action();
     void TopToolBar1_Action(QAction *item);

@@ -1,4 +1,5 @@
 #include "platform/core/bundle.h"
+#include "shell/macpadversionchecksocket.h"
 #include "support/mactree.h"
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -95,8 +97,27 @@ TEST_F(TigerWindowTest, IsMadeWithEveryControlOfItsTablesAndBothPanelsOutOfView)
     expectAt(windowTail(), {});
     EXPECT_EQ(tableOrder.size(), 60);
     EXPECT_EQ(window->controlNames(), tableOrder);
-    EXPECT_TRUE(window->object(u"versionsocket"_s));
+    const auto *socket = qobject_cast<MacPADVersionCheckSocket *>(window->object(u"versionsocket"_s));
+    ASSERT_TRUE(socket);
+    EXPECT_FALSE(socket->pStartupCheck);
     EXPECT_EQ(static_cast<QObject *>(window->toolbar()), window->object(u"TopToolBar1"_s));
+}
+
+TEST_F(TigerWindowTest, EveryEventOfItsTablesHasAHandler)
+{
+    QStringList handlers;
+    const QMetaObject *meta = window->metaObject();
+    for (int i = 0; i < meta->methodCount(); ++i)
+        handlers << QString::fromLatin1(meta->method(i).name());
+    int bindings = 0;
+    for (const QString &name : window->controlNames()) {
+        for (const platform::EventBinding &binding : window->specOf(name)->events) {
+            EXPECT_TRUE(binding.handler.startsWith(name + u'_' + binding.event)) << binding.handler.toStdString();
+            EXPECT_TRUE(handlers.contains(binding.handler)) << binding.handler.toStdString();
+            ++bindings;
+        }
+    }
+    EXPECT_EQ(bindings, 25);
 }
 
 TEST_F(TigerWindowTest, StartsWithTheDefaultChoicesBeforeItsOpenEvent)
