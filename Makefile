@@ -25,6 +25,10 @@ test: build
 demo: build
 	bash tools/demo.sh $(BUILD_DIR)
 
+# docs/artwork-sheet.png: the named pictures and a sample of the icons a build draws.
+artwork-sheet: build
+	cmake --build $(BUILD_DIR) --target artwork_sheet
+
 # Renders the settings window's panels to docs/tiger-settings.png and docs/tiger-about.png.
 screenshots: build
 	QT_QPA_PLATFORM=offscreen "$(BUILD_DIR)/tools/screenshot/Screenshot.app/Contents/MacOS/tarnivel_screenshot" docs

@@ -8,6 +8,9 @@
 #include "shell/menu.h"
 #include "shell/settingswindows.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 App::App(int &argc, char **argv)
     : platform::Application(argc, argv)
 {
@@ -24,11 +27,22 @@ void App::_ApplicationAddMenuHandlers()
     handlers.bind(QStringLiteral("HelpKestriVanOnline"), [this] { return _HelpKestriVanOnline_Action(); });
 }
 
+namespace {
+// The executable on the distribution disk image. The running executable's path comes with its
+// symbolic links resolved, so the system root is resolved the same way before the comparison.
+QString diskImageExecutable()
+{
+    const QString relative = QStringLiteral("Volumes/Tarnivel/Tarnivel.app/Contents/MacOS/Tarnivel");
+    const QString root = QFileInfo(platform::systemRoot()).canonicalFilePath();
+    if (root.isEmpty())
+        return platform::underSystemRoot(relative);
+    return QDir::cleanPath(root + QLatin1Char('/') + relative);
+}
+} // namespace
+
 void App::Event_Open()
 {
-    const QString diskImageExecutable =
-        platform::underSystemRoot(QStringLiteral("Volumes/Tarnivel/Tarnivel.app/Contents/MacOS/Tarnivel"));
-    if (platform::shellPath(platform::executablePath()) == platform::shellPath(diskImageExecutable)) {
+    if (platform::shellPath(platform::executablePath()) == platform::shellPath(diskImageExecutable())) {
         platform::ui().messageBox(QStringLiteral("Please copy Tarnivel to your hard drive before opening the application."));
         quit(0);
         return;

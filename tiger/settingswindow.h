@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gui/picture.h"
 #include "platform/gui/window.h"
 
 // What the 10.4 and 10.5 settings windows share. Both hold an About panel "rAbout" and a
@@ -22,3 +23,7 @@ protected:
     // Sets a version label to "v" and the bundle's short version string.
     void setVersionLabel(const QString &labelName);
 };
+
+// A named picture as a control table's picture source: what the canvas or button shows, or
+// nothing when the picture cannot be read.
+platform::PictureSource pictureSource(platform::PicturePtr (*namedPicture)());

@@ -52,7 +52,7 @@ void wPrefs104::_CreateControls1()
 void wPrefs104::versionsocket_Finished(qint32) {}
 void wPrefs104::PushButton1_Action() {}
 void wPrefs104::PushButton3_Action() {}
-void wPrefs104::TopToolBar1_Action(QAction *) {}
+void wPrefs104::TopToolBar1_Action(platform::ToolButton *) {}
 void wPrefs104::PushButton4_Action() {}
 void wPrefs104::howtobutton1_Action() {}
 void wPrefs104::bResetToDefaultsButton_Action() {}

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/gui/toolbar.h"
 #include "tiger/settingswindow.h"
 
 #include <QString>
 
-class QAction;
 class QLineEdit;
 
 // The settings window for Mac OS X 10.4: an About panel and a Settings panel of controls made
@@ -32,7 +32,7 @@ public slots:
     void versionsocket_Finished(qint32 code);
     void PushButton1_Action();
     void PushButton3_Action();
-    void TopToolBar1_Action(QAction *item);
+    void TopToolBar1_Action(platform::ToolButton *item);
     void PushButton4_Action();
     void howtobutton1_Action();
     void bResetToDefaultsButton_Action();

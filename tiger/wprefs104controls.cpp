@@ -1,7 +1,10 @@
 #include "wprefs104controls.h"
 
 #include "platform/core/bundle.h"
-#include "tiger/shellparts.h"
+#include "shell/macpadversionchecksocket.h"
+#include "shell/namedpictures.h"
+#include "shell/toptoolbar.h"
+#include "tiger/settingswindow.h"
 
 namespace wprefs104controls {
 
@@ -50,7 +53,7 @@ QList<ControlSpec> windowHead()
     return {
         {.kind = ControlKind::Object, .name = u"versionsocket"_s,
          .events = {{u"Finished"_s, u"versionsocket_Finished"_s}},
-         .create = shellparts::makeVersionSocket},
+         .create = [](Window *window) -> QObject * { return new MacPADVersionCheckSocket(window); }},
         {.kind = ControlKind::PushButton, .name = u"PushButton1"_s, .frame = {312, 566, 80, 20},
          .text = u"Close"_s, .tab = 1, .flags = DefaultButton,
          .events = {{u"Action"_s, u"PushButton1_Action"_s}}},
@@ -60,7 +63,7 @@ QList<ControlSpec> windowHead()
         // Stands above the content area, where the window's toolbar goes.
         {.kind = ControlKind::Toolbar, .name = u"TopToolBar1"_s, .frame = {0, -56, 616, 32}, .tab = 3,
          .events = {{u"Action"_s, u"TopToolBar1_Action"_s}},
-         .create = shellparts::makeTopToolBar},
+         .create = [](Window *window) -> QObject * { return new TopToolBar(window); }},
         {.kind = ControlKind::Rectangle, .name = u"rAbout"_s,
          .frame = {aboutPanelStart.x(), aboutPanelStart.y(), 616, 560}, .tab = 4,
          .fill = panelColour, .border = panelColour, .borderWidth = 0},
@@ -82,7 +85,7 @@ QList<ControlSpec> aboutPanel()
         {.kind = ControlKind::StaticText, .name = u"registrationtext111"_s, .container = panel,
          .frame = {70, 337, 480, 127}, .text = tipAndContactText(), .tab = 2, .flags = Bold | MultiLine},
         {.kind = ControlKind::Canvas, .name = u"Canvas14"_s, .container = panel,
-         .frame = {70, 44, 50, 50}, .picture = shellparts::red17, .tab = 3},
+         .frame = {70, 44, 50, 50}, .picture = pictureSource(red17), .tab = 3},
         {.kind = ControlKind::StaticText, .name = u"StaticText15"_s, .container = panel,
          .frame = {132, 74, 300, 20}, .text = u"About Tarnivel"_s, .tab = 4, .flags = Bold},
         {.kind = ControlKind::StaticText, .name = u"registrationtext11"_s, .container = panel,
@@ -94,11 +97,11 @@ QList<ControlSpec> aboutPanel()
          .frame = {70, 466, 100, 20}, .text = u"Donate..."_s, .tab = 7,
          .events = {{u"Action"_s, u"howtobutton1_Action"_s}}},
         {.kind = ControlKind::Canvas, .name = u"Canvas13"_s, .container = panel,
-         .frame = {376, 44, 50, 50}, .picture = shellparts::green17open, .tab = 8},
+         .frame = {376, 44, 50, 50}, .picture = pictureSource(green17open), .tab = 8},
         {.kind = ControlKind::Canvas, .name = u"Canvas12"_s, .container = panel,
-         .frame = {438, 44, 50, 50}, .picture = shellparts::red17open, .tab = 9},
+         .frame = {438, 44, 50, 50}, .picture = pictureSource(red17open), .tab = 9},
         {.kind = ControlKind::Canvas, .name = u"Canvas11"_s, .container = panel,
-         .frame = {500, 44, 50, 50}, .picture = shellparts::blue17open, .tab = 10},
+         .frame = {500, 44, 50, 50}, .picture = pictureSource(blue17open), .tab = 10},
     };
 }
 
@@ -113,7 +116,7 @@ QList<ControlSpec> settingsPanelHead()
          .text = u"The icon will not update if your computer is turned off or in Sleep mode at the scheduled time."_s,
          .tab = 0, .flags = SmallFont | MultiLine},
         {.kind = ControlKind::BevelButton, .name = u"bResetToDefaultsButton"_s, .container = panel,
-         .frame = {515, 9, 52, 50}, .picture = shellparts::icaloriginal, .tab = 1, .flags = NoFocus,
+         .frame = {515, 9, 52, 50}, .picture = pictureSource(icaloriginal), .tab = 1, .flags = NoFocus,
          .events = {{u"Action"_s, u"bResetToDefaultsButton_Action"_s}}},
         {.kind = ControlKind::StaticText, .name = u"StaticText2"_s, .container = panel,
          .frame = {31, 9, 478, 50}, .text = u"Click the button on the right to restore iCal to the default icon"_s,
@@ -123,15 +126,15 @@ QList<ControlSpec> settingsPanelHead()
         {.kind = ControlKind::Separator, .name = u"Separator2"_s, .container = panel,
          .frame = {31, 71, 536, 1}, .tab = 4},
         {.kind = ControlKind::Canvas, .name = u"Canvas1"_s, .container = panel,
-         .frame = {285, 79, 50, 50}, .picture = shellparts::green17, .tab = 5},
+         .frame = {285, 79, 50, 50}, .picture = pictureSource(green17), .tab = 5},
         {.kind = ControlKind::Canvas, .name = u"Canvas2"_s, .container = panel,
-         .frame = {343, 79, 50, 50}, .picture = shellparts::blue17, .tab = 6},
+         .frame = {343, 79, 50, 50}, .picture = pictureSource(blue17), .tab = 6},
         {.kind = ControlKind::Canvas, .name = u"Canvas3"_s, .container = panel,
-         .frame = {401, 179, 50, 50}, .picture = shellparts::red17open, .tab = 7},
+         .frame = {401, 179, 50, 50}, .picture = pictureSource(red17open), .tab = 7},
         {.kind = ControlKind::Canvas, .name = u"Canvas4"_s, .container = panel,
-         .frame = {459, 179, 50, 50}, .picture = shellparts::green17open, .tab = 8},
+         .frame = {459, 179, 50, 50}, .picture = pictureSource(green17open), .tab = 8},
         {.kind = ControlKind::Canvas, .name = u"Canvas5"_s, .container = panel,
-         .frame = {517, 179, 50, 50}, .picture = shellparts::blue17open, .tab = 9},
+         .frame = {517, 179, 50, 50}, .picture = pictureSource(blue17open), .tab = 9},
         {.kind = ControlKind::Placard, .name = openRow, .container = panel,
          .frame = {401, 233, 166, 25}, .tab = 10},
         {.kind = ControlKind::RadioButton, .name = u"opengreencheckbox"_s, .container = openRow,
@@ -166,13 +169,13 @@ QList<ControlSpec> settingsPanelHead()
          .text = u"If required, the dock and related processes will quickly restart, updating the dock icon."_s,
          .tab = 5, .flags = SmallFont},
         {.kind = ControlKind::Canvas, .name = u"Canvas6"_s, .container = panel,
-         .frame = {401, 79, 50, 50}, .picture = shellparts::blankred, .tab = 13},
+         .frame = {401, 79, 50, 50}, .picture = pictureSource(blankred), .tab = 13},
         {.kind = ControlKind::Canvas, .name = u"Canvas7"_s, .container = panel,
-         .frame = {459, 79, 50, 50}, .picture = shellparts::blankgreen, .tab = 14},
+         .frame = {459, 79, 50, 50}, .picture = pictureSource(blankgreen), .tab = 14},
         {.kind = ControlKind::Canvas, .name = u"Canvas15"_s, .container = panel,
-         .frame = {517, 79, 50, 50}, .picture = shellparts::blankblue, .tab = 15},
+         .frame = {517, 79, 50, 50}, .picture = pictureSource(blankblue), .tab = 15},
         {.kind = ControlKind::Canvas, .name = u"Canvas16"_s, .container = panel,
-         .frame = {227, 79, 50, 50}, .picture = shellparts::red17, .tab = 16},
+         .frame = {227, 79, 50, 50}, .picture = pictureSource(red17), .tab = 16},
         {.kind = ControlKind::StaticText, .name = u"StaticText6"_s, .container = panel,
          .frame = {31, 191, 359, 50}, .text = u"Choose the icon style to be shown when iCal is open."_s,
          .tab = 17, .flags = MultiLine},

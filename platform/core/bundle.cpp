@@ -8,6 +8,8 @@
 namespace platform {
 
 namespace {
+QString contentsOverride;
+
 QString infoValue(const QString &key)
 {
     return readPlistStrings(child(contentsFolder(), QStringLiteral("Info.plist"))).value(key);
@@ -16,7 +18,14 @@ QString infoValue(const QString &key)
 
 QString executablePath() { return QCoreApplication::applicationFilePath(); }
 
-QString contentsFolder() { return parent(QCoreApplication::applicationDirPath()); }
+QString contentsFolder()
+{
+    if (!contentsOverride.isEmpty())
+        return contentsOverride;
+    return parent(QCoreApplication::applicationDirPath());
+}
+
+void setContentsFolderOverride(const QString &contentsFolder) { contentsOverride = contentsFolder; }
 
 QString resourcesFolder() { return child(contentsFolder(), QStringLiteral("Resources")); }
 

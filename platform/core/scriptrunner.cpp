@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 namespace platform {
 
@@ -15,14 +16,21 @@ QString runNumberedScript(const QString &scriptsFolder, int number, const QVaria
         return {};
 
     QStringList arguments;
+    QStringList types;
     for (const QVariant &value : values) {
-        if (value.metaType().id() == QMetaType::Int)
+        if (value.metaType().id() == QMetaType::Int) {
             arguments << QString::number(value.toInt());
-        else
+            types << QStringLiteral("integer");
+        } else {
             arguments << value.toString();
+            types << QStringLiteral("text");
+        }
     }
 
     QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TARNIVEL_SCRIPT_PARAMETER_TYPES"), types.join(QLatin1Char(' ')));
+    process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(script, arguments);
     if (!process.waitForStarted())

@@ -347,7 +347,7 @@ void Window::bindEvents(Control &control)
         // slot that takes the same arguments.
         if (control.object) {
             const QMetaObject *source = control.object->metaObject();
-            for (int i = source->methodOffset(); i < source->methodCount(); ++i) {
+            for (int i = 0; i < source->methodCount(); ++i) {
                 const QMetaMethod signal = source->method(i);
                 if (signal.methodType() != QMetaMethod::Signal || QString::fromLatin1(signal.name()) != event)
                     continue;

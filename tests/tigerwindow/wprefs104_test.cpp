@@ -1,5 +1,7 @@
 #include "platform/core/bundle.h"
 #include "shell/macpadversionchecksocket.h"
+#include "shell/namedpictures.h"
+#include "shell/toptoolbar.h"
 #include "support/mactree.h"
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
@@ -51,8 +53,17 @@ const QStringList openRadios{u"openredcheckbox"_s, u"opengreencheckbox"_s, u"ope
 
 class TigerWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { window = platform::Window::make<MadeWindow>(); }
-    void TearDown() override { delete window; }
+    // The program's bundle gives the version, the maker's addresses and the pictures.
+    void SetUp() override
+    {
+        platform::setContentsFolderOverride(QStringLiteral(TARNIVEL_APP_DIR "/Contents"));
+        window = platform::Window::make<MadeWindow>();
+    }
+    void TearDown() override
+    {
+        delete window;
+        platform::setContentsFolderOverride(QString());
+    }
 
     QLineEdit *field(const QString &name) const { return window->textField(name); }
     QComboBox *days() const { return window->popupMenu(u"pDatePopup"_s); }
@@ -101,6 +112,34 @@ TEST_F(TigerWindowTest, IsMadeWithEveryControlOfItsTablesAndBothPanelsOutOfView)
     ASSERT_TRUE(socket);
     EXPECT_FALSE(socket->pStartupCheck);
     EXPECT_EQ(static_cast<QObject *>(window->toolbar()), window->object(u"TopToolBar1"_s));
+    const auto *toolbar = dynamic_cast<TopToolBar *>(window->toolbar());
+    ASSERT_TRUE(toolbar);
+    EXPECT_EQ(toolbar->items().size(), 4);
+}
+
+TEST_F(TigerWindowTest, ShowsTheNamedPicturesOfItsTables)
+{
+    const QPushButton *restore = window->pushButton(u"bResetToDefaultsButton"_s);
+    EXPECT_TRUE(restore->text().isEmpty());
+    ASSERT_TRUE(icaloriginal());
+    EXPECT_FALSE(restore->icon().isNull());
+    EXPECT_EQ(restore->iconSize(), icaloriginal()->size());
+
+    // A canvas shows its picture, not the bare window behind it.
+    const QColor background(0xF0, 0xF0, 0xF0);
+    int canvases = 0;
+    for (const QString &name : window->controlNames()) {
+        if (window->specOf(name)->kind != ControlKind::Canvas)
+            continue;
+        ++canvases;
+        const QImage shown = window->control(name)->grab().toImage();
+        int drawn = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                drawn += shown.pixelColor(x, y) != background;
+        EXPECT_GT(drawn, shown.width() * shown.height() / 4) << name.toStdString();
+    }
+    EXPECT_EQ(canvases, 13);
 }
 
 TEST_F(TigerWindowTest, EveryEventOfItsTablesHasAHandler)

@@ -4,6 +4,7 @@
 // The window is shown as it is made, with the colour choices the default settings turn on;
 // its Open event does not run, so nothing of this machine (crontab, login items, settings
 // files) is read or changed.
+#include "shell/toptoolbar.h"
 #include "tiger/wprefs104.h"
 
 #include <QApplication>
@@ -54,9 +55,20 @@ int main(int argc, char **argv)
     }
 
     auto *window = platform::Window::make<ScreenshotWindow>();
+    auto *toolbar = dynamic_cast<TopToolBar *>(window->toolbar());
+    // The toolbar item of the panel in view is pushed, as the window's Open event and its
+    // About and Preferences menu items leave it.
+    const auto push = [toolbar](platform::ToolButton *item) {
+        if (!toolbar)
+            return;
+        toolbar->About->setPushed(item == toolbar->About);
+        toolbar->Settings->setPushed(item == toolbar->Settings);
+    };
     window->showSettingsPanel();
+    push(toolbar ? toolbar->Settings : nullptr);
     bool ok = save(window, folder + QStringLiteral("/tiger-settings.png"));
     window->showAboutPanel();
+    push(toolbar ? toolbar->About : nullptr);
     ok = save(window, folder + QStringLiteral("/tiger-about.png")) && ok;
     delete window;
     return ok ? 0 : 1;

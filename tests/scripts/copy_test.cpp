@@ -1,0 +1,153 @@
+// Scripts 178 to 181: copy command lists on real files whose paths hold blanks, quotes and
+// command substitutions; and the ditto stand-in they find on PATH.
+#include "scriptsupport.h"
+#include "support/mactree.h"
+
+#include "platform/core/shellpath.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace scripttest;
+using platform::shellPath;
+
+namespace {
+
+class CopyScripts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        source = root(QStringLiteral("Tarnivel's \"icons\"/$(touch pwned)/red 17.icns"));
+        testsupport::writeFile(source, "red seventeen");
+        // The destination's folders do not exist yet: ditto makes them.
+        destination = root(QStringLiteral("Applications/iCal `touch pwned`.app/Contents/Resources/App;touch pwned.icns"));
+    }
+    QString root(const QString &relative) const { return tree.rootPath(relative); }
+    QVariantList commands(const QStringList &prefixes) const
+    {
+        QVariantList list;
+        for (const QString &prefix : prefixes) {
+            if (prefix == QLatin1String("ditto "))
+                list << prefix + shellPath(source) + QLatin1Char(' ') + shellPath(destination);
+            else
+                list << prefix + shellPath(destination);
+        }
+        return list;
+    }
+    void expectNothingRan() const
+    {
+        for (const QString &folder : {tree.root(), QDir::currentPath(), QFileInfo(source).path(),
+                                      QFileInfo(destination).path()})
+            EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/pwned"))) << folder.toStdString();
+    }
+    static mode_t modeOf(const QString &path)
+    {
+        struct stat info {};
+        stat(QFile::encodeName(path).constData(), &info);
+        return info.st_mode & 07777;
+    }
+
+    testsupport::MacTree tree;
+    QString source;
+    QString destination;
+};
+
+} // namespace
+
+TEST_F(CopyScripts, WithTheUsersRightsCopyAndSetModes)
+{
+    // 181 has no result; 178 answers with the empty text.
+    for (const int number : {181, 178}) {
+        QFile::remove(destination);
+        const QString result = run(number, commands({QStringLiteral("ditto "), QStringLiteral("chmod 664 ")}));
+        EXPECT_EQ(result, QString()) << number;
+        EXPECT_EQ(testsupport::readFile(destination), QByteArray("red seventeen")) << number;
+        EXPECT_EQ(modeOf(destination), mode_t(0664)) << number;
+    }
+    expectNothingRan();
+}
+
+TEST_F(CopyScripts, WithAdministratorRightsAlsoSetGroupAndOwner)
+{
+    if (!isRoot())
+        GTEST_SKIP() << "as root the commands run directly; others would be asked for a password";
+    for (const int number : {180, 179}) {
+        QFile::remove(destination);
+        const QString result = run(number, commands({QStringLiteral("ditto "), QStringLiteral("chmod 664 "),
+                                                     QStringLiteral("chgrp 80 "), QStringLiteral("chown 0 ")}));
+        EXPECT_EQ(result, QString()) << number;
+        EXPECT_EQ(testsupport::readFile(destination), QByteArray("red seventeen")) << number;
+        const QFileInfo info(destination);
+        EXPECT_EQ(modeOf(destination), mode_t(0664)) << number;
+        EXPECT_EQ(info.groupId(), 80u) << number;
+        EXPECT_EQ(info.ownerId(), 0u) << number;
+    }
+    expectNothingRan();
+}
+
+// What the commands print is theirs, not the result: only a failure makes the result non-empty,
+// and the commands after a failing one do not run.
+TEST_F(CopyScripts, AFailingCommandGivesANonEmptyResultAndStopsTheList)
+{
+    const QString later = root(QStringLiteral("ran later"));
+    for (const int number : {178, 179, 180}) {
+        if (number != 178 && !isRoot())
+            continue;
+        EXPECT_EQ(run(number, {QStringLiteral("echo chatter"), QStringLiteral("ls /")}), QString()) << number;
+        const QString result = run(number, {QStringLiteral("ditto ") + shellPath(root(QStringLiteral("missing"))) + QLatin1Char(' ')
+                                                + shellPath(destination),
+                                            QStringLiteral("touch ") + shellPath(later)});
+        EXPECT_FALSE(result.isEmpty()) << number;
+        EXPECT_FALSE(QFileInfo::exists(later)) << number;
+    }
+}
+
+// Without root and without a way to ask for a password, the copy is refused: a non-empty
+// result, and none of the commands ran.
+TEST_F(CopyScripts, PasswordCopiesAsAnUnprivilegedUserWithoutPkexecAreRefused)
+{
+    if (!isRoot())
+        GTEST_SKIP() << "needs root to run the script as another user";
+    const QString marker = root(QStringLiteral("shared/ran"));
+    QDir().mkpath(QFileInfo(marker).path());
+    openToEveryone(tree.root());
+    openToEveryone(QFileInfo(marker).path());
+    for (const int number : {179, 180}) {
+        int exitCode = 0;
+        const QString result = runAs(QStringLiteral("nobody"), QStringLiteral("nogroup"),
+                                     settingsScripts() + QLatin1Char('/') + QString::number(number),
+                                     {QStringLiteral("touch ") + shellPath(marker)}, &exitCode);
+        EXPECT_FALSE(result.trimmed().isEmpty()) << number;
+        EXPECT_FALSE(QFileInfo::exists(marker)) << number;
+    }
+    // The same user may write there: the refusal, not the folder, kept the command from running.
+    runAs(QStringLiteral("nobody"), QStringLiteral("nogroup"), settingsScripts() + QStringLiteral("/178"),
+          {QStringLiteral("touch ") + shellPath(marker)});
+    EXPECT_TRUE(QFileInfo::exists(marker));
+}
+
+// Where the system has no ditto the scripts use their own; it copies folders' contents too and
+// replaces an existing file.
+TEST_F(CopyScripts, TheDittoStandInCopiesFilesAndFolders)
+{
+    const QString ditto = settingsScripts() + QStringLiteral("/bin/ditto");
+    testsupport::writeFile(destination, "old");
+    QProcess process;
+    process.start(ditto, {source, destination});
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(testsupport::readFile(destination), QByteArray("red seventeen"));
+
+    const QString copy = root(QStringLiteral("copy of icons"));
+    process.start(ditto, {QFileInfo(source).path(), copy});
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(testsupport::readFile(copy + QStringLiteral("/red 17.icns")), QByteArray("red seventeen"));
+
+    process.start(ditto, {root(QStringLiteral("missing")), copy + QStringLiteral("/x")});
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_NE(process.exitCode(), 0);
+}

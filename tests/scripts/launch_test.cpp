@@ -1,0 +1,102 @@
+// Scripts 176 (launch iCal) and 177 (bring the application to the front).
+#include "scriptsupport.h"
+#include "support/mactree.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace scripttest;
+
+namespace {
+
+// Puts a folder of stand-in tools on PATH (alone, or before the system's) while it lives.
+class ToolsOnPath {
+public:
+    explicit ToolsOnPath(bool alone)
+        : m_oldPath(qgetenv("PATH"))
+    {
+        qputenv("PATH", alone ? folder().toUtf8() : folder().toUtf8() + ':' + m_oldPath);
+    }
+    ~ToolsOnPath() { qputenv("PATH", m_oldPath); }
+    QString folder() const { return m_folder.path(); }
+    // A tool that appends its arguments to <folder>/<name>.log and prints `output`.
+    void add(const QString &name, const QByteArray &output = {}) const
+    {
+        writeScript(folder() + QLatin1Char('/') + name,
+                    "printf '%s\\n' \"$*\" >> '" + logOf(name).toUtf8() + "'\nprintf '%s' '" + output + "'\n");
+    }
+    QString logOf(const QString &name) const { return folder() + QLatin1Char('/') + name + QStringLiteral(".log"); }
+
+private:
+    QTemporaryDir m_folder;
+    QByteArray m_oldPath;
+};
+
+bool waitForFile(const QString &path, int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFileInfo::exists(path) && timer.elapsed() < milliseconds)
+        QThread::msleep(20);
+    return QFileInfo::exists(path);
+}
+
+} // namespace
+
+// Debian's "open" is openvt: the script must never take it for the Mac's "open -a".
+TEST(LaunchScript, StartsICalsExecutableDetachedAndNeverOpenvt)
+{
+    testsupport::MacTree tree;
+    ToolsOnPath tools(false);
+    tools.add(QStringLiteral("open"));
+    const QString launched = tree.rootPath(QStringLiteral("launched"));
+    writeScript(tree.makeICal() + QStringLiteral("/Contents/MacOS/iCal"),
+                "sleep 1\necho launched > '" + launched.toUtf8() + "'\n");
+
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(run(176), QString());
+    EXPECT_LT(timer.elapsed(), 1000) << "the script waited for iCal";
+    ASSERT_TRUE(waitForFile(launched, 10000)) << "iCal was not started";
+    EXPECT_FALSE(QFileInfo::exists(tools.logOf(QStringLiteral("open"))));
+}
+
+TEST(LaunchScript, WithoutICalNothingIsLaunched)
+{
+    testsupport::MacTree tree;
+    ToolsOnPath tools(false);
+    tools.add(QStringLiteral("open"));
+    EXPECT_EQ(run(176), QString());
+    EXPECT_FALSE(QFileInfo::exists(tools.logOf(QStringLiteral("open"))));
+}
+
+// The window to raise is the caller's: the tool is asked for the window of the caller's process.
+TEST(FrontScript, ActivatesTheCallersWindowWithWmctrl)
+{
+    const QByteArray oldDisplay = qgetenv("DISPLAY");
+    qputenv("DISPLAY", ":77");
+    ToolsOnPath tools(true);
+    const QByteArray me = QByteArray::number(QCoreApplication::applicationPid());
+    tools.add(QStringLiteral("wmctrl"), "0x0a00001  0 1 host Other\n0x0b00002  0 " + me + " host Tarnivel\n");
+
+    EXPECT_EQ(run(177), QString());
+    EXPECT_EQ(testsupport::readFile(tools.logOf(QStringLiteral("wmctrl"))), QByteArray("-lp\n-i -a 0x0b00002\n"));
+
+    tools.add(QStringLiteral("xdotool"));
+    run(177);
+    EXPECT_EQ(testsupport::readFile(tools.logOf(QStringLiteral("xdotool"))),
+              "search --onlyvisible --pid " + me + " windowactivate\n");
+
+    // Without a display there is no window to raise.
+    qunsetenv("DISPLAY");
+    QFile::remove(tools.logOf(QStringLiteral("xdotool")));
+    run(177);
+    EXPECT_FALSE(QFileInfo::exists(tools.logOf(QStringLiteral("xdotool"))));
+    if (!oldDisplay.isNull())
+        qputenv("DISPLAY", oldDisplay);
+}

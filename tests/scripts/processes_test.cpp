@@ -1,0 +1,93 @@
+// Scripts 168 (the Dock), 169 (how many processes) and 170 (the name at a position) against
+// real processes.
+#include "scriptsupport.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace scripttest;
+
+namespace {
+
+QStringList walkProcessNames()
+{
+    QStringList names;
+    const int count = run(169).toInt();
+    for (int i = 1; i <= count; ++i)
+        names << run(170, {i});
+    return names;
+}
+
+QString runAsUser(int userId, int number, const QStringList &arguments = {})
+{
+    const QString id = QString::number(userId);
+    return runAs(id, id, settingsScripts() + QLatin1Char('/') + QString::number(number), arguments);
+}
+
+} // namespace
+
+// What the iCal-running test does: count, then walk the names, finding a process named "iCal".
+// Programs of the same user that start or end meanwhile shift the positions during a walk (the
+// test machine builds and tests in parallel), so a walk that missed is tried again.
+TEST(ProcessScripts, WalkingTheListFindsAProcessByItsName)
+{
+    NamedProcesses processes;
+    ASSERT_NE(processes.start(QStringLiteral("iCal")), 0);
+
+    QStringList names;
+    for (int attempt = 0; attempt < 3 && !names.contains(QStringLiteral("iCal")); ++attempt)
+        names = walkProcessNames();
+    EXPECT_TRUE(names.contains(QStringLiteral("iCal"))) << names.join(QLatin1Char(',')).toStdString();
+
+    // Kernel threads are root's but nobody's programs; they are not in the list.
+    QFile kthreadd(QStringLiteral("/proc/2/comm"));
+    if (isRoot() && kthreadd.open(QIODevice::ReadOnly) && kthreadd.readAll().trimmed() == "kthreadd") {
+        EXPECT_FALSE(names.contains(QStringLiteral("kthreadd")));
+    }
+}
+
+// Under a user of its own the list is exact: that user's processes only, in process-id order.
+TEST(ProcessScripts, ListsTheCurrentUsersProcessesInProcessIdOrder)
+{
+    if (!isRoot())
+        GTEST_SKIP() << "needs root to start processes as another user";
+    const int user = privateUserId(1);
+    const int otherUser = privateUserId(2);
+    NamedProcesses processes;
+    QList<std::pair<qint64, QString>> started;
+    for (const QString &name : {QStringLiteral("omega"), QStringLiteral("iCal"), QStringLiteral("alpha")})
+        started.append({processes.start(name, user), name});
+    processes.start(QStringLiteral("stranger"), otherUser);
+    std::sort(started.begin(), started.end());
+
+    EXPECT_EQ(runAsUser(user, 169), QStringLiteral("3\n"));
+    for (int i = 0; i < started.size(); ++i)
+        EXPECT_EQ(runAsUser(user, 170, {QString::number(i + 1)}), started[i].second + QLatin1Char('\n'));
+
+    for (const QString &outside : {QStringLiteral("4"), QStringLiteral("0"), QStringLiteral("-1"),
+                                   QStringLiteral("x"), QString()})
+        EXPECT_EQ(runAsUser(user, 170, {outside}), QString()) << outside.toStdString();
+}
+
+TEST(ProcessScripts, QuittingTheDockEndsOnlyTheUsersProcessNamedDock)
+{
+    NamedProcesses processes;
+    ASSERT_NE(processes.start(QStringLiteral("Dock")), 0);
+    ASSERT_NE(processes.start(QStringLiteral("Dockyard")), 0);
+    const bool withOtherUser = isRoot();
+    if (withOtherUser) {
+        ASSERT_NE(processes.start(QStringLiteral("Dock"), privateUserId(3)), 0);
+    }
+
+    EXPECT_EQ(run(168), QString());
+
+    EXPECT_TRUE(processes.process(0).waitForFinished(5000)) << "the Dock is still running";
+    EXPECT_EQ(processes.process(0).exitStatus(), QProcess::CrashExit); // ended by a signal
+    EXPECT_FALSE(processes.process(1).waitForFinished(300)) << "a process whose name only starts with Dock was ended";
+    if (withOtherUser) {
+        EXPECT_FALSE(processes.process(2).waitForFinished(300)) << "another user's Dock was ended";
+    }
+}

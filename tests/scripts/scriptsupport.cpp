@@ -1,0 +1,103 @@
+#include "scriptsupport.h"
+
+#include "platform/core/scriptrunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+namespace scripttest {
+
+QString settingsScripts() { return QStringLiteral(TARNIVEL_APP_DIR "/Contents/Resources/Scripts"); }
+
+QString switcherScripts()
+{
+    return QStringLiteral(TARNIVEL_APP_DIR "/Contents/Resources/Tarnivel Icon Switcher.app/Contents/Resources/Scripts");
+}
+
+QString run(int number, const QVariantList &values)
+{
+    return platform::runNumberedScript(settingsScripts(), number, values);
+}
+
+bool isRoot() { return geteuid() == 0; }
+
+// Process ids are unique among the running tests, so ids made from them are too.
+int privateUserId(int offset) { return 200000 + int(getpid()) * 4 + offset % 4; }
+
+NamedProcesses::NamedProcesses() { openToEveryone(m_folder.path()); }
+
+NamedProcesses::~NamedProcesses()
+{
+    for (auto &process : m_processes) {
+        process->kill();
+        process->waitForFinished(5000);
+    }
+}
+
+qint64 NamedProcesses::start(const QString &name, int userId)
+{
+    const QString program = m_folder.filePath(name);
+    if (!QFileInfo::exists(program))
+        QFile::copy(QStringLiteral("/bin/sleep"), program);
+    auto process = std::make_unique<QProcess>();
+    if (userId < 0) {
+        process->start(program, {QStringLiteral("600")});
+    } else {
+        const QString id = QString::number(userId);
+        process->start(QStringLiteral("setpriv"),
+                       {QStringLiteral("--reuid=") + id, QStringLiteral("--regid=") + id,
+                        QStringLiteral("--clear-groups"), program, QStringLiteral("600")});
+    }
+    if (!process->waitForStarted(5000))
+        return 0;
+    const qint64 pid = process->processId();
+    m_processes.push_back(std::move(process));
+    // setpriv execs the program in place; wait until the process carries its new name.
+    const QString comm = QStringLiteral("/proc/%1/comm").arg(pid);
+    for (int i = 0; i < 200; ++i) {
+        QFile file(comm);
+        if (file.open(QIODevice::ReadOnly) && file.readAll().trimmed() == name.left(15).toUtf8())
+            break;
+        usleep(10000);
+    }
+    return pid;
+}
+
+QString runAs(const QString &user, const QString &group, const QString &program,
+              const QStringList &arguments, int *exitCode)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QStringLiteral("setpriv"),
+                  QStringList{QStringLiteral("--reuid=") + user, QStringLiteral("--regid=") + group,
+                              QStringLiteral("--clear-groups"), program}
+                      + arguments);
+    process.waitForFinished(30000);
+    if (exitCode)
+        *exitCode = process.exitCode();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+void openToEveryone(const QString &path)
+{
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                    | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                    | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+}
+
+void writeScript(const QString &path, const QByteArray &body)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write("#!/bin/sh\n" + body);
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                        | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                        | QFileDevice::ExeOther);
+}
+
+} // namespace scripttest

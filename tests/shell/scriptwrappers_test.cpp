@@ -1,0 +1,117 @@
+// The script wrappers: which numbered script each runs in each program, and how its values
+// reach the script. The scripts are stand-ins that record how they were called.
+#include "shell/scriptwrappers.h"
+#include "support/mactree.h"
+
+#include "platform/core/bundle.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+const ScriptNumbers *numbers = &settingsAppScriptNumbers;
+}
+
+// This test program plays either program, as a test chooses.
+const ScriptNumbers &scriptNumbers() { return *numbers; }
+
+namespace {
+
+// A bundle whose scripts 168..181 each print, and log, their number, the parameter types and
+// each argument in angle brackets.
+class WrapperScripts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString scripts = contents.filePath(QStringLiteral("Resources/Scripts"));
+        QDir().mkpath(scripts);
+        for (int number = 168; number <= 181; ++number) {
+            const QString path = scripts + QLatin1Char('/') + QString::number(number);
+            testsupport::writeFile(path,
+                                   "#!/bin/sh\n"
+                                   "line=\"${0##*/} [$TARNIVEL_SCRIPT_PARAMETER_TYPES]\"\n"
+                                   "for argument in \"$@\"; do line=\"$line <$argument>\"; done\n"
+                                   "printf '%s\\n' \"$line\" >> '" + log().toUtf8() + "'\n"
+                                   "printf '%s\\n' \"$line\"\n");
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+        platform::setContentsFolderOverride(contents.path());
+    }
+    void TearDown() override
+    {
+        platform::setContentsFolderOverride({});
+        numbers = &settingsAppScriptNumbers;
+    }
+    QString log() const { return contents.filePath(QStringLiteral("calls.log")); }
+    QStringList calls() const
+    {
+        QStringList lines = QString::fromUtf8(testsupport::readFile(log())).split(QLatin1Char('\n'));
+        lines.removeAll(QString());
+        return lines;
+    }
+
+    QTemporaryDir contents;
+};
+
+void callEveryWrapper()
+{
+    sQuitTheDock();
+    sReturnNumberOfProcesses();
+    sReturnNameOfProcess_Number();
+    sGetLoginNumber();
+    sGetNumberOfLoginItems();
+    sGetListOfLoginItems();
+    sDeleteLoginItem_Number_();
+    sAddToLoginItems();
+    sLaunchDontHideiCal();
+    sBringSelfToFront();
+    sCopyWithoutNeedingPasswordRestore();
+    sCopyAndAskForPasswordRestore();
+    sCopyAndAskForPassword();
+    sCopyWithoutNeedingPassword();
+}
+
+} // namespace
+
+TEST_F(WrapperScripts, AnIntegerIsAnIntegerParameterAndATextThatLooksLikeOneIsAText)
+{
+    EXPECT_EQ(sReturnNameOfProcess_Number({7}), QStringLiteral("170 [integer] <7>"));
+    EXPECT_EQ(sGetLoginNumber({QStringLiteral("7")}), QStringLiteral("171 [text] <7>"));
+    EXPECT_EQ(sCopyAndAskForPassword({7, QStringLiteral("7"), QStringLiteral("a b")}),
+              QStringLiteral("180 [integer text text] <7> <7> <a b>"));
+    // A wider integer type is not the 32-bit one: it goes as its text form.
+    EXPECT_EQ(sGetLoginNumber({qint64(7)}), QStringLiteral("171 [text] <7>"));
+    // No values: the script runs without any parameter.
+    EXPECT_EQ(sGetNumberOfLoginItems(), QStringLiteral("172 []"));
+}
+
+TEST_F(WrapperScripts, NineCommandsReachTheCopyScriptAsNineTextsInOrder)
+{
+    QVariantList commands;
+    QString expected = QStringLiteral("181 [text text text text text text text text text]");
+    for (int i = 1; i <= 9; ++i) {
+        const QString command = QStringLiteral("chmod 664 /Applications/iCal.app/Contents/Resources/file\\ %1.icns").arg(i);
+        commands << command;
+        expected += QStringLiteral(" <") + command + QLatin1Char('>');
+    }
+    sCopyWithoutNeedingPassword(commands);
+    EXPECT_EQ(calls(), QStringList{expected});
+}
+
+TEST_F(WrapperScripts, EachProgramRunsItsOwnNumbers)
+{
+    callEveryWrapper();
+    QStringList settingsApp;
+    for (int number = 168; number <= 181; ++number)
+        settingsApp << QString::number(number) + QStringLiteral(" []");
+    EXPECT_EQ(calls(), settingsApp);
+
+    QFile::remove(log());
+    numbers = &switcherScriptNumbers;
+    callEveryWrapper();
+    // The switcher has six: the Dock, the process list, and under its own numbers the iCal
+    // launch, the copy with a password and the copy without.
+    EXPECT_EQ(calls(), (QStringList{"168 []", "169 []", "170 []", "175 []", "174 []", "173 []"}));
+}
