@@ -1,6 +1,7 @@
 #include "shell/app.h"
 #include "shell/menu.h"
 #include "shell/scriptwrappers.h"
+#include "prefstore/xmlpreferences.h"
 
 const ScriptNumbers &scriptNumbers() { return settingsAppScriptNumbers; }
 
@@ -13,6 +14,8 @@ int main(int argc, char **argv)
         app._ApplicationAddMenuHandlers();
         exitCode = app.run();
     }
+    // Module state goes last: the menu bar, then the preference store's file and dictionary.
     Menu::Menu::releaseInstance();
+    XMLPreferences::Release();
     return exitCode;
 }

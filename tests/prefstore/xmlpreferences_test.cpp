@@ -1,0 +1,295 @@
+#include "prefstore/containers.h"
+#include "prefstore/xmldictionary.h"
+#include "prefstore/xmlpreferences.h"
+
+#include "support/mactree.h"
+#include "support/qtprinters.h"
+#include "support/recordingui.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using namespace XMLPreferences;
+
+namespace {
+
+const QString NotInitializedMessage = QStringLiteral(
+    "Error Creating Preferences File!!!\n\nYou must call InitPrefFile() to initialize the preferences first!");
+const QString SaveFailedMessage = QStringLiteral("An error occurred whilst saving to the settings file.");
+
+QString wrongTypeMessage(const QString &key)
+{
+    return QStringLiteral("Preferences Error!\n\nThis Key does not match the assigned Type!\nKey: ") + key;
+}
+
+QString readFailedMessage(const QString &name)
+{
+    return QStringLiteral("An error occurred when reading or creating the settings file '") + name + QLatin1Char('\'');
+}
+
+QByteArray plist(const QByteArray &dictContents)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>" + dictContents
+           + "</dict>\n</plist>\n";
+}
+
+class XMLPreferencesTest : public ::testing::Test {
+protected:
+    void SetUp() override { Release(); }
+    void TearDown() override { Release(); }
+
+    QString settingsPath(const QString &name = QStringLiteral("Test Settings")) const
+    {
+        return tree.homePath(QStringLiteral("Library/Preferences/") + name);
+    }
+    void writeSettings(const QByteArray &contents, const QString &name = QStringLiteral("Test Settings")) const
+    {
+        testsupport::writeFile(settingsPath(name), contents);
+    }
+    // What a fresh load of the file on disk holds.
+    prefstore::DictionaryRef fileContents(const QString &name = QStringLiteral("Test Settings")) const
+    {
+        const auto dictionary = prefstore::Dictionary::create();
+        EXPECT_TRUE(XMLDictionary::LoadXML(dictionary, prefstore::FileReference{settingsPath(name)}));
+        return dictionary;
+    }
+
+    testsupport::MacTree tree;
+    testsupport::RecordingUi ui;
+};
+
+} // namespace
+
+TEST_F(XMLPreferencesTest, EveryCallBeforeInitPrefFileShowsTheNotInitializedMessage)
+{
+    EXPECT_EQ(GetPrefString("Colour", "Red"), QStringLiteral("Red"));
+    EXPECT_EQ(GetPrefInteger("Hour", 6), 6);
+    EXPECT_TRUE(GetPrefBoolean("Auto", true));
+    SetPrefString("Colour", "Blue");
+    WritePrefFile();
+
+    EXPECT_EQ(ui.messages, QStringList(5, NotInitializedMessage));
+    EXPECT_TRUE(QDir(tree.homePath("Library/Preferences")).isEmpty());
+}
+
+TEST_F(XMLPreferencesTest, EmptyNameChangesNothingAndShowsNothing)
+{
+    InitPrefFile("Test Settings");
+    SetPrefInteger("Hour", 7);
+    InitPrefFile("");
+    EXPECT_EQ(GetPrefInteger("Hour", 0), 7);
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(XMLPreferencesTest, NameWithoutAFileReferenceShowsTheWhilstMessageAndKeepsTheBinding)
+{
+    InitPrefFile("Test Settings");
+    SetPrefString("Colour", "Green");
+    InitPrefFile("sub/name");
+    // A file where the Preferences folder should be leaves no name a reference either.
+    QDir(tree.homePath("Library/Preferences")).removeRecursively();
+    testsupport::writeFile(tree.homePath("Library/Preferences"), "not a folder");
+    InitPrefFile("Other Settings");
+
+    EXPECT_EQ(ui.messages,
+              (QStringList{QStringLiteral("An error occurred whilst reading or creating the settings file 'sub/name'"),
+                           QStringLiteral("An error occurred whilst reading or creating the settings file 'Other Settings'")}));
+    EXPECT_EQ(GetPrefString("Colour", ""), QStringLiteral("Green"));
+}
+
+TEST_F(XMLPreferencesTest, NewFileStartsEmptyAndComesIntoBeingAtTheFirstWrite)
+{
+    InitPrefFile("Test Settings");
+    EXPECT_EQ(GetPrefString("Colour", "Red"), QStringLiteral("Red"));
+    EXPECT_EQ(GetPrefInteger("Hour", 6), 6);
+    EXPECT_FALSE(GetPrefBoolean("Auto", false));
+    EXPECT_FALSE(QFile::exists(settingsPath()));
+
+    SetPrefString("Colour", "Blue");
+    SetPrefInteger("Hour", -3);
+    SetPrefBoolean("Auto", true);
+    WritePrefFile();
+
+    EXPECT_TRUE(ui.messages.isEmpty());
+    // The one file and nothing beside it: no temporary file, no sidecar for Mac codes.
+    EXPECT_EQ(QDir(tree.homePath("Library/Preferences")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Test Settings"});
+    const auto saved = fileContents();
+    ASSERT_EQ(saved->count(), 3);
+    EXPECT_EQ(saved->value("Colour"), prefstore::TaggedValue::text("Blue"));
+    EXPECT_EQ(saved->value("Hour"), prefstore::TaggedValue::integer(-3));
+    EXPECT_EQ(saved->value("Auto"), prefstore::TaggedValue::boolean(true));
+
+    InitPrefFile("Test Settings");
+    EXPECT_EQ(GetPrefString("Colour", ""), QStringLiteral("Blue"));
+    EXPECT_EQ(GetPrefInteger("Hour", 0), -3);
+    EXPECT_TRUE(GetPrefBoolean("Auto", false));
+}
+
+TEST_F(XMLPreferencesTest, MissingPreferencesFolderIsMadeAtTheFirstWrite)
+{
+    QDir(tree.homePath("Library/Preferences")).removeRecursively();
+    InitPrefFile("Test Settings");
+    SetPrefInteger("Hour", 1);
+    WritePrefFile();
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(fileContents()->value("Hour"), prefstore::TaggedValue::integer(1));
+}
+
+TEST_F(XMLPreferencesTest, ValueOfAnotherKindShowsTheKindMessageAndIsKept)
+{
+    writeSettings(plist("<key>Day</key><integer>14</integer><key>Colour</key><string>Red</string>"
+                        "<key>Ratio</key><real>1.0</real>"));
+    InitPrefFile("Test Settings");
+
+    EXPECT_EQ(GetPrefString("Day", "00"), QStringLiteral("00"));
+    SetPrefBoolean("Colour", true);
+    EXPECT_EQ(GetPrefInteger("Ratio", 5), 5); // a double is not an integer
+    EXPECT_EQ(ui.messages, (QStringList{wrongTypeMessage("Day"), wrongTypeMessage("Colour"), wrongTypeMessage("Ratio")}));
+
+    WritePrefFile();
+    const auto saved = fileContents();
+    EXPECT_EQ(saved->value("Colour"), prefstore::TaggedValue::text("Red"));
+    EXPECT_EQ(saved->value("Day"), prefstore::TaggedValue::integer(14));
+}
+
+TEST_F(XMLPreferencesTest, NullValueMatchesNoGetter)
+{
+    writeSettings(plist("<key>Gone</key><null/>"));
+    InitPrefFile("Test Settings");
+    EXPECT_EQ(GetPrefString("Gone", "d"), QStringLiteral("d"));
+    EXPECT_EQ(GetPrefInteger("Gone", 9), 9);
+    EXPECT_TRUE(GetPrefBoolean("Gone", true));
+    EXPECT_EQ(ui.messages, QStringList(3, wrongTypeMessage("Gone")));
+}
+
+TEST_F(XMLPreferencesTest, AbsentKeyGivesTheDefaultSilently)
+{
+    writeSettings(plist("<key>Other</key><true/>"));
+    InitPrefFile("Test Settings");
+    EXPECT_EQ(GetPrefString("Absent", "d"), QStringLiteral("d"));
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(XMLPreferencesTest, InitPrefFileDropsValuesNotYetWritten)
+{
+    InitPrefFile("Test Settings");
+    SetPrefInteger("k", 5);
+    InitPrefFile("Test Settings");
+    EXPECT_EQ(GetPrefInteger("k", 0), 0);
+}
+
+TEST_F(XMLPreferencesTest, SaveKeepsKeysItDoesNotSet)
+{
+    writeSettings(plist("<key>Untouched</key><string>old</string><key>Hour</key><integer>1</integer>"
+                        "<key>Nested</key><dict><key>x</key><real>.5</real></dict>"));
+    InitPrefFile("Test Settings");
+    SetPrefInteger("Hour", 2);
+    WritePrefFile();
+
+    const auto saved = fileContents();
+    EXPECT_EQ(saved->value("Untouched"), prefstore::TaggedValue::text("old"));
+    EXPECT_EQ(saved->value("Hour"), prefstore::TaggedValue::integer(2));
+    EXPECT_EQ(saved->value("Nested").toDictionary()->value("x"), prefstore::TaggedValue::real(0.5));
+}
+
+TEST_F(XMLPreferencesTest, FileThatIsNotWellFormedGivesDefaultsAndIsRewrittenAtTheNextSave)
+{
+    writeSettings("<plist><dict><key>Hour</key><integer>3</integer>");
+    InitPrefFile("Test Settings");
+    EXPECT_EQ(ui.messages, QStringList{readFailedMessage("Test Settings")});
+    EXPECT_EQ(GetPrefInteger("Hour", 8), 8);
+
+    SetPrefString("Colour", "Blue");
+    WritePrefFile();
+    const auto saved = fileContents();
+    EXPECT_EQ(saved->count(), 1);
+    EXPECT_EQ(saved->value("Colour"), prefstore::TaggedValue::text("Blue"));
+}
+
+TEST_F(XMLPreferencesTest, BadFilesAreReportedAndLeftAsTheyWere)
+{
+    QByteArray binary(2048, '\0');
+    for (int i = 0; i < binary.size(); ++i)
+        binary[i] = char(i * 37 + 11);
+    QByteArray deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<dict><key>k</key>";
+    deep = "<plist>" + deep + QByteArray("</dict>").repeated(100000) + "</plist>";
+    const QByteArray cases[] = {
+        plist("<key>a</key><string>cut here").left(60), "just some text", binary, deep,
+        plist("<key>a</key><true/>").replace("version=\"1.0\"", "version=\"2\""),
+    };
+    for (const QByteArray &contents : cases) {
+        writeSettings(contents);
+        ui.messages.clear();
+        InitPrefFile("Test Settings");
+        EXPECT_EQ(ui.messages, QStringList{readFailedMessage("Test Settings")}) << contents.left(40).toHex().constData();
+        EXPECT_TRUE(GetPrefBoolean("a", true));
+        EXPECT_EQ(testsupport::readFile(settingsPath()), contents);
+    }
+}
+
+TEST_F(XMLPreferencesTest, SettingsPathThatIsNoRegularFileIsAFailedLoadNotAHang)
+{
+    ASSERT_EQ(mkfifo(settingsPath().toLocal8Bit().constData(), 0600), 0); // reading would wait forever
+    InitPrefFile("Test Settings");
+    EXPECT_EQ(ui.messages, QStringList{readFailedMessage("Test Settings")});
+}
+
+// The file is replaced only once the new text is complete: a write that fails part way (here
+// the file-size limit stands in for a full disk, and works for root too) leaves the old file.
+TEST_F(XMLPreferencesTest, FailedWriteLeavesTheEarlierFileIntact)
+{
+    const QByteArray earlier = plist("<key>Colour</key><string>Red</string>");
+    writeSettings(earlier);
+    InitPrefFile("Test Settings");
+    for (int i = 0; i < 2000; ++i)
+        SetPrefString(QStringLiteral("Key %1").arg(i), QStringLiteral("a value long enough to matter"));
+
+    rlimit oldLimit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+    rlimit smallLimit = oldLimit;
+    smallLimit.rlim_cur = 4096;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &smallLimit), 0);
+    WritePrefFile();
+    setrlimit(RLIMIT_FSIZE, &oldLimit);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(ui.messages, QStringList{SaveFailedMessage});
+    EXPECT_EQ(testsupport::readFile(settingsPath()), earlier);
+    EXPECT_EQ(QDir(tree.homePath("Library/Preferences")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Test Settings"});
+
+    // The values stayed in memory, so the next save writes them.
+    WritePrefFile();
+    EXPECT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(fileContents()->count(), 2001);
+}
+
+TEST_F(XMLPreferencesTest, FileThatCannotBeReplacedShowsTheSaveMessage)
+{
+    InitPrefFile("Test Settings");
+    SetPrefString("Colour", "Blue");
+    QDir().mkpath(settingsPath() + "/in the way"); // a folder where the file should go
+    WritePrefFile();
+    EXPECT_EQ(ui.messages, QStringList{SaveFailedMessage});
+
+    QDir(settingsPath()).removeRecursively();
+    WritePrefFile();
+    EXPECT_EQ(fileContents()->value("Colour"), prefstore::TaggedValue::text("Blue"));
+}
+
+TEST_F(XMLPreferencesTest, ReleaseUnbinds)
+{
+    InitPrefFile("Test Settings");
+    Release();
+    EXPECT_EQ(GetPrefInteger("Hour", 3), 3);
+    EXPECT_EQ(ui.messages, QStringList{NotInitializedMessage});
+}
