@@ -15,7 +15,10 @@ App::App(int &argc, char **argv)
     : platform::Application(argc, argv)
 {
     setMenuBar(Menu::Menu::instance());
+    installAppFlags(this);
 }
+
+App::~App() { installAppFlags(nullptr); }
 
 App *App::instance() { return qobject_cast<App *>(QCoreApplication::instance()); }
 

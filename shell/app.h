@@ -1,20 +1,18 @@
 #pragma once
 
 #include "platform/gui/application.h"
+#include "shell/appflags.h"
 
-// The settings application. Its three flags are shared by the settings windows, the welcome
-// window and the permissions window.
-class App : public platform::Application {
+// The settings application. Its three flags (AppFlags) are shared by the settings windows, the
+// welcome window and the permissions window, which reach them through appFlags().
+class App : public platform::Application, public AppFlags {
     Q_OBJECT
 public:
     App(int &argc, char **argv);
+    ~App() override;
 
     // The running application object (the framework owns it).
     static App *instance();
-
-    bool pHidePermissionsWindow = false;
-    qint32 pVersionLastUsed = 0;
-    bool pDoNotShowReminder = false;
 
     void Event_Open() override;
     bool _HelpHowToDonate_Action();

@@ -53,17 +53,31 @@ QFont fontFor(const ControlSpec &spec)
     // condensed face keeps every caption inside its control at the same height.
     QFont font = QApplication::font();
     font.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
-    font.setPixelSize((spec.flags & SmallFont) ? 11 : 13);
+    font.setPixelSize(spec.fontSize > 0 ? spec.fontSize : (spec.flags & SmallFont) ? 11 : 13);
     font.setBold(spec.flags & Bold);
     return font;
 }
 
-// Texts of several lines may end their lines Mac-style (CR); a label breaks lines at LF only.
-QString shownText(QString text)
+// Texts written for the Mac end their lines with CR, which Qt's text layout does not break at.
+QString withLineFeeds(QString text)
 {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
+}
+
+Qt::WindowFlags windowFlagsFor(const WindowSpec &spec)
+{
+    Qt::WindowFlags flags = (spec.frame == 1 ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint
+        | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+    if (spec.closeBox)
+        flags |= Qt::WindowCloseButtonHint;
+    if (spec.minimizeBox)
+        flags |= Qt::WindowMinimizeButtonHint;
+    // Zooming a window of fixed size would change nothing, so it gets no zoom box.
+    if (spec.zoomBox && spec.resizable)
+        flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
 }
 
 bool isContainer(ControlKind kind)
@@ -98,10 +112,9 @@ void Window::build()
         m_content->setPalette(palette);
         m_content->setAutoFillBackground(true);
     }
-    if (m_spec.frame == 1) {
-        setWindowFlag(Qt::Dialog);
+    setWindowFlags(windowFlagsFor(m_spec));
+    if (m_spec.frame == 1)
         setWindowModality(Qt::ApplicationModal);
-    }
     if (!m_spec.resizable)
         m_layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -174,6 +187,7 @@ QWidget *Window::makeWidget(const ControlSpec &spec)
     case ControlKind::PushButton: {
         auto *button = new QPushButton(spec.text, m_content);
         button->setAutoDefault(false);
+        button->setDefault(spec.flags & DefaultButton);
         widget = button;
         break;
     }
@@ -191,10 +205,13 @@ QWidget *Window::makeWidget(const ControlSpec &spec)
         break;
     }
     case ControlKind::StaticText: {
-        auto *label = new QLabel(shownText(spec.text), m_content);
+        auto *label = new QLabel(withLineFeeds(spec.text), m_content);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setWordWrap(spec.flags & MultiLine);
         label->setTextFormat(Qt::PlainText);
+        // A text may overlap the control below it (its frame is taller than its lines); the
+        // click belongs to that control.
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
         widget = label;
         break;
     }

@@ -33,7 +33,7 @@ class Window;
 enum class ControlKind {
     PushButton,
     BevelButton,  // a button showing a picture
-    StaticText,
+    StaticText,   // CR, LF and CR LF each end a line
     Canvas,       // draws its backdrop picture; may have a Paint handler
     CheckBox,
     RadioButton,  // the radio buttons of one container form one group
@@ -84,6 +84,7 @@ struct ControlSpec {
     int value = 0;             // check box and radio: 1 is on; pop-up: the row index
     int tab = 0;               // tab index within its container
     unsigned flags = 0;
+    int fontSize = 0;          // pixels (a Mac point is a pixel); 0: 13, or 11 with SmallFont
     int maxLength = 0;         // text fields: at most so many characters (0: no limit)
     QString digitsOnly;        // text fields: a mask such as "##" allows digits only
     QColor fill;               // rectangles
@@ -101,6 +102,9 @@ struct WindowSpec {
     int placement = 0;      // 0: the platform's default place; 2: centred on the main screen
     int frame = 0;          // 0: document window; 1: movable modal window
     bool resizable = false;
+    bool closeBox = true;
+    bool minimizeBox = true;
+    bool zoomBox = true;    // shown on resizable windows only
     bool visible = true;    // shows as soon as it is made
     bool menuBarVisible = false;
     QColor backColor;       // invalid: the platform's

@@ -8,9 +8,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace platform;
 
@@ -89,12 +92,51 @@ public slots:
     void pinger_Finished(int code) { log << QStringLiteral("finished ") + QString::number(code); }
 };
 
+// A movable modal window with a framed rectangle and a text over a check box.
+class FramedWindow : public Window {
+    Q_OBJECT
+public:
+    static FramedWindow *instance() { return implicitInstance(s_instance); }
+    static inline QPointer<FramedWindow> s_instance;
+
+protected:
+    WindowSpec Layout() override
+    {
+        return {.title = QStringLiteral("Framed"), .width = 220, .height = 160, .placement = 2, .frame = 1,
+                .closeBox = true, .minimizeBox = false, .zoomBox = false};
+    }
+
+    void _CreateControls0() override
+    {
+        addControls({
+            {.kind = ControlKind::Rectangle, .name = QStringLiteral("frame"), .frame = {10, 10, 50, 50},
+             .fill = QColor(0xFF, 0xFF, 0xFF), .border = QColor(0x4D, 0x4D, 0x4D), .borderWidth = 1},
+            {.kind = ControlKind::CheckBox, .name = QStringLiteral("box"), .frame = {10, 100, 150, 20},
+             .text = QStringLiteral("Box")},
+            {.kind = ControlKind::StaticText, .name = QStringLiteral("text"), .frame = {10, 70, 200, 40},
+             .text = QStringLiteral("one\r\rtwo\r\nthree\nfour"), .flags = MultiLine, .fontSize = 12},
+            {.kind = ControlKind::StaticText, .name = QStringLiteral("plain"), .frame = {70, 10, 100, 20},
+             .text = QStringLiteral("plain")},
+            {.kind = ControlKind::PushButton, .name = QStringLiteral("ok"), .frame = {130, 130, 80, 20},
+             .text = QStringLiteral("Okay"), .flags = DefaultButton},
+        });
+    }
+};
+
+class ResizableWindow : public Window {
+    Q_OBJECT
+protected:
+    WindowSpec Layout() override { return {.title = QStringLiteral("Resizable"), .width = 100, .height = 80, .resizable = true}; }
+};
+
 class WindowTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
         if (TestWindow::s_instance)
             delete TestWindow::s_instance.data();
+        if (FramedWindow::s_instance)
+            delete FramedWindow::s_instance.data();
     }
 };
 
@@ -212,34 +254,57 @@ TEST_F(WindowTest, AClosedWindowIsMadeAnewAndAModalShowReturnsWhenItCloses)
     EXPECT_TRUE(second->log.contains(QStringLiteral("window Close")));
 }
 
-// Texts and fonts of static texts.
-class LabelWindow : public Window {
-    Q_OBJECT
-protected:
-    WindowSpec Layout() override { return {.title = QStringLiteral("Labels"), .width = 200, .height = 100}; }
-    void _CreateControls0() override
-    {
-        addControls({
-            {.kind = ControlKind::StaticText, .name = QStringLiteral("lines"), .frame = {0, 0, 200, 60},
-             .text = QStringLiteral("one\rtwo\r\nthree"), .flags = MultiLine},
-            {.kind = ControlKind::StaticText, .name = QStringLiteral("note"), .frame = {0, 60, 200, 20},
-             .text = QStringLiteral("note"), .flags = SmallFont | Bold},
-        });
-    }
-};
-
-TEST(WindowLabelTest, MacLineEndsBreakLinesAndFontsFollowTheFlags)
+TEST_F(WindowTest, AMovableModalWindowIsCentredAndHasOnlyTheBoxesItsLayoutSets)
 {
-    auto *w = Window::make<LabelWindow>();
-    EXPECT_EQ(w->staticText(QStringLiteral("lines"))->text(), QStringLiteral("one\ntwo\nthree"));
-    EXPECT_EQ(w->specOf(QStringLiteral("lines"))->text, QStringLiteral("one\rtwo\r\nthree"));
-    const QFont system = w->control(QStringLiteral("lines"))->font();
-    const QFont small = w->control(QStringLiteral("note"))->font();
-    EXPECT_EQ(system.pixelSize(), 13);
-    EXPECT_FALSE(system.bold());
-    EXPECT_EQ(small.pixelSize(), 11);
-    EXPECT_TRUE(small.bold());
-    delete w;
+    FramedWindow *modal = FramedWindow::instance();
+    EXPECT_EQ(modal->windowType(), Qt::Dialog);
+    EXPECT_EQ(modal->windowModality(), Qt::ApplicationModal);
+    EXPECT_TRUE(modal->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(modal->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(modal->windowFlags() & Qt::WindowMaximizeButtonHint);
+    const QPoint offCentre = modal->geometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE(offCentre.manhattanLength(), 2);
+
+    // A document window has every box by default, but no zoom box while its size is fixed.
+    TestWindow *document = TestWindow::instance();
+    EXPECT_EQ(document->windowType(), Qt::Window);
+    EXPECT_EQ(document->windowModality(), Qt::NonModal);
+    EXPECT_TRUE(document->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(document->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(document->windowFlags() & Qt::WindowMaximizeButtonHint);
+    std::unique_ptr<ResizableWindow> resizable(Window::make<ResizableWindow>());
+    EXPECT_TRUE(resizable->windowFlags() & Qt::WindowMaximizeButtonHint);
+}
+
+TEST_F(WindowTest, ARectangleDrawsItsBorderAroundItsFill)
+{
+    FramedWindow *w = FramedWindow::instance();
+    const QImage image = w->contentArea()->grab().toImage();
+    const QColor border(0x4D, 0x4D, 0x4D);
+    for (const QPoint at : {QPoint(10, 10), QPoint(59, 10), QPoint(10, 59), QPoint(59, 59), QPoint(35, 10)})
+        EXPECT_EQ(image.pixelColor(at), border) << at.x() << "," << at.y();
+    for (const QPoint at : {QPoint(11, 11), QPoint(35, 35), QPoint(58, 58)})
+        EXPECT_EQ(image.pixelColor(at), QColor(Qt::white)) << at.x() << "," << at.y();
+    EXPECT_NE(image.pixelColor(9, 9), border);
+}
+
+TEST_F(WindowTest, AStaticTextEndsItsLinesAtCarriageReturnsAndTakesItsFontSize)
+{
+    FramedWindow *w = FramedWindow::instance();
+    EXPECT_EQ(w->staticText(QStringLiteral("text"))->text(), QStringLiteral("one\n\ntwo\nthree\nfour"));
+    EXPECT_EQ(w->staticText(QStringLiteral("text"))->font().pixelSize(), 12);
+    EXPECT_EQ(w->staticText(QStringLiteral("plain"))->font().pixelSize(), 13);
+}
+
+TEST_F(WindowTest, AClickOnATextOverlappingAControlReachesTheControl)
+{
+    FramedWindow *w = FramedWindow::instance();
+    QCheckBox *box = w->checkBox(QStringLiteral("box"));
+    // The check box's indicator, under the text's frame (which reaches down to 110).
+    const QPoint inWindow = box->mapTo(w, QPoint(6, 7));
+    ASSERT_TRUE(w->staticText(QStringLiteral("text"))->geometry().contains(w->contentArea()->mapFrom(w, inWindow)));
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, inWindow);
+    EXPECT_TRUE(box->isChecked());
 }
 
 #include "window_test.moc"

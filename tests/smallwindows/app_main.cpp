@@ -1,0 +1,14 @@
+// The entry point of the tests that need the settings application's own App (offscreen) around
+// GoogleTest: they check that the windows act on the running App's flags.
+#include "shell/app.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    App app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
