@@ -29,6 +29,9 @@ platform::WindowSpec wPrefs104::Layout()
             .placement = 2,
             .frame = 0,
             .resizable = false,
+            .closeBox = true,
+            .minimizeBox = true,
+            .zoomBox = false,
             .visible = true,
             .menuBarVisible = true,
             .backColor = QColor(0xF0, 0xF0, 0xF0)};

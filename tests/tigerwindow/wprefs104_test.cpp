@@ -87,6 +87,12 @@ TEST_F(TigerWindowTest, IsMadeWithEveryControlOfItsTablesAndBothPanelsOutOfView)
     EXPECT_EQ(window->windowTitle(), u"Tarnivel"_s);
     EXPECT_EQ(window->contentArea()->size(), QSize(616, 600));
     EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->size(), window->minimumSize()); // not resizable
+    EXPECT_EQ(window->size(), window->maximumSize());
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(window->contentArea()->palette().color(QPalette::Window), QColor(0xF0, 0xF0, 0xF0));
 
     using namespace wprefs104controls;
     QStringList tableOrder;
