@@ -31,7 +31,7 @@ artwork-sheet: build
 
 # Renders the settings window's panels to docs/tiger-settings.png and docs/tiger-about.png.
 screenshots: build
-	QT_QPA_PLATFORM=offscreen "$(BUILD_DIR)/tools/screenshot/Screenshot.app/Contents/MacOS/tarnivel_screenshot" docs
+	QT_QPA_PLATFORM=offscreen "$(BUILD_DIR)/tools/screenshot/tarnivel_screenshot" docs
 
 clean:
 	rm -rf $(BUILD_DIR)

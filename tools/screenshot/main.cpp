@@ -4,13 +4,13 @@
 // The window is shown as it is made, with the colour choices the default settings turn on;
 // its Open event does not run, so nothing of this machine (crontab, login items, settings
 // files) is read or changed.
+#include "platform/core/bundle.h"
 #include "shell/toptoolbar.h"
 #include "tiger/wprefs104.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include <cstdio>
 
@@ -48,6 +48,7 @@ int main(int argc, char **argv)
     qputenv("TARNIVEL_SYSTEM_ROOT", root.path().toLocal8Bit());
 
     QApplication app(argc, argv);
+    platform::setContentsFolderOverride(QStringLiteral(TARNIVEL_APP_DIR "/Contents"));
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs");
     if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(folder));
