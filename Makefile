@@ -29,5 +29,9 @@ demo: build
 artwork-sheet: build
 	cmake --build $(BUILD_DIR) --target artwork_sheet
 
+# Renders the settings window's panels to docs/tiger-settings.png and docs/tiger-about.png.
+screenshots: build
+	QT_QPA_PLATFORM=offscreen "$(BUILD_DIR)/tools/screenshot/tarnivel_screenshot" docs
+
 clean:
 	rm -rf $(BUILD_DIR)

@@ -1,5 +1,20 @@
 #include "wprefs104.h"
 
+#include "platform/core/textnumber.h"
+#include "platform/core/ui.h"
+#include "tiger/wprefs104controls.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int lastHour = 23;
+constexpr int lastMinute = 59;
+constexpr int daysInPopup = 31;
+} // namespace
+
 wPrefs104 *wPrefs104::instance()
 {
     static QPointer<wPrefs104> window;
@@ -8,5 +23,138 @@ wPrefs104 *wPrefs104::instance()
 
 platform::WindowSpec wPrefs104::Layout()
 {
-    return {.title = QStringLiteral("Tarnivel"), .width = 616, .height = 600, .placement = 2};
+    return {.title = u"Tarnivel"_s,
+            .width = 616,
+            .height = 600,
+            .placement = 2,
+            .frame = 0,
+            .resizable = false,
+            .closeBox = true,
+            .minimizeBox = true,
+            .zoomBox = false,
+            .visible = true,
+            .menuBarVisible = true,
+            .backColor = QColor(0xF0, 0xF0, 0xF0)};
+}
+
+void wPrefs104::_CreateControls0()
+{
+    using namespace wprefs104controls;
+    addControls(windowHead());
+    addControls(placedAt(aboutPanel(), aboutPanelStart));
+    addControls(placedAt(settingsPanelHead(), settingsPanelStart));
+}
+
+void wPrefs104::_CreateControls1()
+{
+    using namespace wprefs104controls;
+    addControls(placedAt(settingsPanelTail(), settingsPanelStart));
+    addControls(windowTail());
+}
+
+void wPrefs104::versionsocket_Finished(qint32) {}
+void wPrefs104::PushButton1_Action() {}
+void wPrefs104::PushButton3_Action() {}
+void wPrefs104::TopToolBar1_Action(platform::ToolButton *) {}
+void wPrefs104::PushButton4_Action() {}
+void wPrefs104::howtobutton1_Action() {}
+void wPrefs104::bResetToDefaultsButton_Action() {}
+
+void wPrefs104::StaticText1_Open() { setVersionLabel(u"StaticText1"_s); }
+
+// Which colour is on is read when applying and saving; a change only needs noting.
+void wPrefs104::opengreencheckbox_Action() { selectionschanged = true; }
+void wPrefs104::openredcheckbox_Action() { selectionschanged = true; }
+void wPrefs104::openbluecheckbox_Action() { selectionschanged = true; }
+void wPrefs104::closedgreencheckbox_Action() { selectionschanged = true; }
+void wPrefs104::closedbluecheckbox_Action() { selectionschanged = true; }
+void wPrefs104::closedredblankcheckbox_Action() { selectionschanged = true; }
+void wPrefs104::closedgreenblankcheckbox_Action() { selectionschanged = true; }
+void wPrefs104::closedredcheckbox_Action() { selectionschanged = true; }
+void wPrefs104::closedblueblankcheckbox_Action() { selectionschanged = true; }
+void wPrefs104::pDatePopup_Change() { selectionschanged = true; }
+
+void wPrefs104::cOpenTarnivelAtSetTime_Action()
+{
+    QLineEdit *hours = textField(u"eHoursField"_s);
+    QLineEdit *minutes = textField(u"eMinutesField"_s);
+    if (value(u"cOpenTarnivelAtSetTime"_s)) {
+        hours->setEnabled(true);
+        minutes->setEnabled(true);
+        // Ready for the hour to be typed over at once.
+        hours->setSelection(0, 2);
+    } else {
+        // The texts stay: they are still saved.
+        hours->setEnabled(false);
+        minutes->setEnabled(false);
+    }
+}
+
+void wPrefs104::checkTimeRange(QLineEdit *field, int upperBound)
+{
+    const QString text = field->text();
+    const double number = platform::leadingNumber(text);
+    if (text.isEmpty() || number > upperBound || number < 0) {
+        field->setText(u"00"_s);
+        platform::ui().beep();
+    }
+}
+
+// While typing, a time is checked once its second digit is in.
+void wPrefs104::eHoursField_TextChange()
+{
+    QLineEdit *field = textField(u"eHoursField"_s);
+    if (field->text().size() == 2)
+        checkTimeRange(field, lastHour);
+}
+
+void wPrefs104::eMinutesField_TextChange()
+{
+    QLineEdit *field = textField(u"eMinutesField"_s);
+    if (field->text().size() == 2)
+        checkTimeRange(field, lastMinute);
+}
+
+// An hour of one digit stays one digit (the schedule takes it as it is); minutes get their
+// leading zero.
+void wPrefs104::eHoursField_LostFocus() { checkTimeRange(textField(u"eHoursField"_s), lastHour); }
+
+void wPrefs104::eMinutesField_LostFocus()
+{
+    QLineEdit *field = textField(u"eMinutesField"_s);
+    checkTimeRange(field, lastMinute);
+    if (field->text().size() == 1)
+        field->setText(u"0"_s + field->text());
+}
+
+// A fixed day keeps the icon on that day, so neither the login nor the daily update may run
+// while it is on.
+void wPrefs104::cSetDate_Action()
+{
+    QComboBox *days = popupMenu(u"pDatePopup"_s);
+    if (value(u"cSetDate"_s)) {
+        days->setEnabled(true);
+        control(u"cAddToLoginItems"_s)->setEnabled(false);
+        control(u"cOpenTarnivelAtSetTime"_s)->setEnabled(false);
+        setValue(u"cAddToLoginItems"_s, false);
+        setValue(u"cOpenTarnivelAtSetTime"_s, false);
+        if (days->currentText().isEmpty())
+            days->setCurrentIndex(0);
+    } else {
+        days->setEnabled(false);
+        control(u"cAddToLoginItems"_s)->setEnabled(true);
+        if (pCrontabavailable)
+            control(u"cOpenTarnivelAtSetTime"_s)->setEnabled(true);
+        days->setCurrentIndex(-1);
+    }
+    selectionschanged = true;
+}
+
+void wPrefs104::pDatePopup_Open()
+{
+    QComboBox *days = popupMenu(u"pDatePopup"_s);
+    for (int day = 1; day <= daysInPopup; ++day)
+        days->addItem(QString::number(day));
+    // Adding rows chooses none: a day is chosen by loading the settings or by the user.
+    days->setCurrentIndex(-1);
 }

@@ -49,7 +49,10 @@ protected:
 
 QFont fontFor(const ControlSpec &spec)
 {
+    // The window tables were laid out for a narrower system font than DejaVu Sans: its
+    // condensed face keeps every caption inside its control at the same height.
     QFont font = QApplication::font();
+    font.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
     font.setPixelSize(spec.fontSize > 0 ? spec.fontSize : (spec.flags & SmallFont) ? 11 : 13);
     font.setBold(spec.flags & Bold);
     return font;

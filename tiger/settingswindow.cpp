@@ -1,0 +1,36 @@
+#include "settingswindow.h"
+
+#include "platform/core/bundle.h"
+
+#include <QLabel>
+
+namespace {
+const QString aboutPanel = QStringLiteral("rAbout");
+const QString settingsPanel = QStringLiteral("rSettings");
+} // namespace
+
+void SettingsWindow::showAboutPanel()
+{
+    moveControl(aboutPanel, 0, 0);
+    moveControl(settingsPanel, controlPosition(settingsPanel).x(), HiddenPanelTop);
+}
+
+void SettingsWindow::showSettingsPanel()
+{
+    moveControl(aboutPanel, controlPosition(aboutPanel).x(), HiddenPanelTop);
+    moveControl(settingsPanel, 0, 0);
+}
+
+void SettingsWindow::setVersionLabel(const QString &labelName)
+{
+    if (QLabel *label = staticText(labelName))
+        label->setText(QStringLiteral("v") + platform::shortVersionString());
+}
+
+platform::PictureSource pictureSource(platform::PicturePtr (*namedPicture)())
+{
+    return [namedPicture] {
+        const platform::PicturePtr picture = namedPicture();
+        return picture ? picture->toPixmap() : QPixmap();
+    };
+}
