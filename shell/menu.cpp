@@ -5,34 +5,6 @@ using platform::MenuItemKind;
 
 namespace Menu {
 
-namespace {
-std::shared_ptr<Menu> implicitInstance;
-}
-
-std::shared_ptr<Menu> Menu::instance()
-{
-    if (!implicitInstance) {
-        implicitInstance = std::make_shared<Menu>();
-        implicitInstance->Constructor();
-    }
-    return implicitInstance;
-}
-
-void Menu::releaseInstance() { implicitInstance.reset(); }
-
-void Menu::Constructor()
-{
-    Untitled0();
-    Untitled1();
-    Untitled2();
-}
-
-void Menu::appendItem(const QString &menuName, std::shared_ptr<platform::MenuItem> item)
-{
-    if (auto menu = findMenu(menuName))
-        menu->children.append(std::move(item));
-}
-
 void Menu::Untitled0()
 {
     appendMenu(makeMenuItem(MenuItemKind::Menu, QStringLiteral("FileMenu"), QStringLiteral("&File")));

@@ -8,19 +8,12 @@ namespace Menu {
 
 // The settings application's menu bar: File, Edit and Help. It does nothing itself; handlers
 // elsewhere are bound to its items by name.
-class Menu : public platform::MenuBar {
+class Menu : public platform::MenuBarClass<Menu> {
 public:
-    // The implicit instance, made (and built) on first use.
-    static std::shared_ptr<Menu> instance();
-    static void releaseInstance();
+    void Untitled0() override; // File
+    void Untitled1() override; // Edit
+    void Untitled2() override; // Help
 
-    void Constructor();
-    virtual void Untitled0(); // File
-    virtual void Untitled1(); // Edit
-    virtual void Untitled2(); // Help
-
-private:
-    void appendItem(const QString &menuName, std::shared_ptr<platform::MenuItem> item);
 };
 
 } // namespace Menu

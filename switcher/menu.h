@@ -8,16 +8,11 @@ namespace Menu {
 
 // The switcher's menu bar: File with Quit alone, an empty Edit and an empty Help. The switcher
 // shows no window, so the bar is only its model; Quit falls to the platform.
-class Menu : public platform::MenuBar {
+class Menu : public platform::MenuBarClass<Menu> {
 public:
-    // The implicit instance, made (and built) on first use, released at the end of the process.
-    static std::shared_ptr<Menu> instance();
-    static void releaseInstance();
-
-    void Constructor();
-    virtual void Untitled0(); // File, with Quit
-    virtual void Untitled1(); // Edit
-    virtual void Untitled2(); // Help
+    void Untitled0() override; // File, with Quit
+    void Untitled1() override; // Edit
+    void Untitled2() override; // Help
 };
 
 } // namespace Menu

@@ -38,6 +38,49 @@ private:
     QList<std::shared_ptr<MenuItem>> m_menus;
 };
 
+// The shell that each program's menu bar class shares: Constructor runs the three builders
+// (File, Edit, Help) in order, as overridable operations, so each program's class runs its own.
+// T is the program's class; instance() is its implicit instance, made and built on first use.
+template<class T>
+class MenuBarClass : public MenuBar {
+public:
+    static std::shared_ptr<T> instance()
+    {
+        std::shared_ptr<T> &slot = implicitInstance();
+        if (!slot) {
+            slot = std::make_shared<T>();
+            slot->Constructor();
+        }
+        return slot;
+    }
+    static void releaseInstance() { implicitInstance().reset(); }
+
+    void Constructor()
+    {
+        Untitled0();
+        Untitled1();
+        Untitled2();
+    }
+    virtual void Untitled0() = 0;
+    virtual void Untitled1() = 0;
+    virtual void Untitled2() = 0;
+
+protected:
+    // Finds the menu by name and appends the item at its end.
+    void appendItem(const QString &menuName, std::shared_ptr<MenuItem> item)
+    {
+        if (auto menu = findMenu(menuName))
+            menu->children.append(std::move(item));
+    }
+
+private:
+    static std::shared_ptr<T> &implicitInstance()
+    {
+        static std::shared_ptr<T> slot;
+        return slot;
+    }
+};
+
 std::shared_ptr<MenuItem> makeMenuItem(MenuItemKind kind, const QString &name,
                                        const QString &caption, const QString &shortcut = {});
 
