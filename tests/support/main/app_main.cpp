@@ -1,5 +1,5 @@
-// The entry point of the shell's tests: the settings application's own App (a QApplication,
-// offscreen) around GoogleTest, so the menu bar and the Help handlers under test are the
+// The entry point of the tests that run inside the settings application's own App (a
+// QApplication, offscreen) around GoogleTest: its menu bar, Help handlers and flags are the
 // program's own.
 #include "shell/app.h"
 
