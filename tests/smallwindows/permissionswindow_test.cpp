@@ -13,15 +13,6 @@ namespace {
 const QString box = QStringLiteral("cDoNotShowCheckbox");
 const QString okay = QStringLiteral("PushButton1");
 
-QString shownText(QWidget *control)
-{
-    if (auto *label = qobject_cast<QLabel *>(control))
-        return label->text();
-    if (auto *button = qobject_cast<QAbstractButton *>(control))
-        return button->text();
-    return {};
-}
-
 } // namespace
 
 using PermissionsWindowTest = SmallWindowTest;

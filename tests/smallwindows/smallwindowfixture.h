@@ -6,7 +6,9 @@
 #include "support/mactree.h"
 #include "support/recordingui.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
@@ -85,3 +87,13 @@ struct PlacedControl {
 };
 
 inline void PrintTo(const PlacedControl &control, std::ostream *out) { *out << control.name; }
+
+// The caption or text a control shows.
+inline QString shownText(QWidget *control)
+{
+    if (auto *label = qobject_cast<QLabel *>(control))
+        return label->text();
+    if (auto *button = qobject_cast<QAbstractButton *>(control))
+        return button->text();
+    return {};
+}

@@ -14,15 +14,6 @@ const QString box = QStringLiteral("cDoNotShowReminder");
 const QString donate = QStringLiteral("b");
 const QString closeButton = QStringLiteral("b3");
 
-QString shownText(QWidget *control)
-{
-    if (auto *label = qobject_cast<QLabel *>(control))
-        return label->text();
-    if (auto *button = qobject_cast<QAbstractButton *>(control))
-        return button->text();
-    return {};
-}
-
 } // namespace
 
 using WelcomeWindowTest = SmallWindowTest;
