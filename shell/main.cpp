@@ -3,8 +3,6 @@
 #include "shell/scriptwrappers.h"
 #include "prefstore/xmlpreferences.h"
 
-const ScriptNumbers &scriptNumbers() { return settingsAppScriptNumbers; }
-
 int main(int argc, char **argv)
 {
     platform::Application::prepareEnvironment();

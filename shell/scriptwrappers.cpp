@@ -8,6 +8,14 @@ const ScriptNumbers settingsAppScriptNumbers = {168, 169, 170, 171, 172, 173, 17
 const ScriptNumbers switcherScriptNumbers = {168, 169, 170, 0, 0, 0, 0, 0, 175, 0, 0, 0, 174, 173};
 
 namespace {
+const ScriptNumbers *runningProgramNumbers = &settingsAppScriptNumbers;
+} // namespace
+
+const ScriptNumbers &scriptNumbers() { return *runningProgramNumbers; }
+
+void useScriptNumbers(const ScriptNumbers &numbers) { runningProgramNumbers = &numbers; }
+
+namespace {
 // One algorithm for every wrapper; members differ only in the number and in whether the
 // caller keeps the text.
 QString run(int number, const QVariantList &values)

@@ -25,7 +25,7 @@ QString sCopyAndAskForPassword(const QVariantList &values = {});
 void sCopyWithoutNeedingPassword(const QVariantList &values = {});
 
 // Which script number each wrapper runs. The settings application and the icon switcher each
-// link their own table (the switcher numbers three of them differently); 0 means the program
+// have their own table (the switcher numbers three of them differently); 0 means the program
 // has no such script.
 struct ScriptNumbers {
     int quitTheDock;
@@ -44,9 +44,11 @@ struct ScriptNumbers {
     int copyWithoutNeedingPassword;
 };
 
-// Defined once in each program.
-const ScriptNumbers &scriptNumbers();
-
 // The settings application's and the switcher's tables.
 extern const ScriptNumbers settingsAppScriptNumbers;
 extern const ScriptNumbers switcherScriptNumbers;
+
+// The running program's table: the settings application's unless the program chose another
+// (the switcher does, first thing in main).
+const ScriptNumbers &scriptNumbers();
+void useScriptNumbers(const ScriptNumbers &numbers);

@@ -4,8 +4,6 @@
 #include "switcher/app.h"
 #include "switcher/menu.h"
 
-const ScriptNumbers &scriptNumbers() { return switcherScriptNumbers; }
-
 namespace {
 // Cron mails whatever a job writes, so only the switcher's own messages (through platform::ui())
 // may reach standard error; Qt's diagnostics, such as its notice that cron sets no runtime folder,
@@ -20,6 +18,7 @@ void keepQtDiagnosticsQuiet(QtMsgType type, const QMessageLogContext &context, c
 
 int main(int argc, char **argv)
 {
+    useScriptNumbers(switcherScriptNumbers);
     qtDefaultHandler = qInstallMessageHandler(keepQtDiagnosticsQuiet);
     platform::Application::prepareEnvironment();
 

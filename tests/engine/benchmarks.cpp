@@ -9,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-const ScriptNumbers &scriptNumbers() { return settingsAppScriptNumbers; }
 
 namespace {
 const QString scriptsFolder = QStringLiteral(TARNIVEL_APP_DIR "/Contents/Resources/Scripts");

@@ -4,7 +4,6 @@
 
 // The engine's default scripts are the program's wrappers; the tests bind their own, but the
 // wrappers still need a number table to link.
-const ScriptNumbers &scriptNumbers() { return settingsAppScriptNumbers; }
 
 tiger::EngineScripts RecordedScripts::scripts()
 {

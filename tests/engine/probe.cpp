@@ -17,7 +17,6 @@
 
 #include <cstdio>
 
-const ScriptNumbers &scriptNumbers() { return settingsAppScriptNumbers; }
 
 namespace {
 void print(const QString &line)

@@ -11,13 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-const ScriptNumbers *numbers = &settingsAppScriptNumbers;
-}
-
-// This test program plays either program, as a test chooses.
-const ScriptNumbers &scriptNumbers() { return *numbers; }
-
-namespace {
 
 // A bundle whose scripts 168..181 each print, and log, their number, the parameter types and
 // each argument in angle brackets.
@@ -42,7 +35,7 @@ protected:
     void TearDown() override
     {
         platform::setContentsFolderOverride({});
-        numbers = &settingsAppScriptNumbers;
+        useScriptNumbers(settingsAppScriptNumbers);
     }
     QString log() const { return contents.filePath(QStringLiteral("calls.log")); }
     QStringList calls() const
@@ -109,7 +102,7 @@ TEST_F(WrapperScripts, EachProgramRunsItsOwnNumbers)
     EXPECT_EQ(calls(), settingsApp);
 
     QFile::remove(log());
-    numbers = &switcherScriptNumbers;
+    useScriptNumbers(switcherScriptNumbers);
     callEveryWrapper();
     // The switcher has six: the Dock, the process list, and under its own numbers the iCal
     // launch, the copy with a password and the copy without.

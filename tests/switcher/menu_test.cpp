@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-const ScriptNumbers &scriptNumbers() { return switcherScriptNumbers; }
-
 TEST(SwitcherMenu, FileWithQuitAloneThenEmptyEditAndHelp)
 {
     const auto menu = Menu::Menu::instance();
