@@ -1,8 +1,12 @@
 // The entry point of the tests that need the settings application's own App (offscreen) around
 // GoogleTest: they check that the windows act on the running App's flags.
 #include "shell/app.h"
+#include "shell/scriptwrappers.h"
 
 #include <gtest/gtest.h>
+
+// The settings application's scripts, as in the program itself.
+const ScriptNumbers &scriptNumbers() { return settingsAppScriptNumbers; }
 
 int main(int argc, char **argv)
 {
