@@ -216,6 +216,17 @@ TEST_F(WindowIconChange, UntilAChoiceChangesTheColoursAsTheyStandAreUsed)
     EXPECT_EQ(window->closedcolour, u"green"_s);
 }
 
+TEST_F(WindowIconChange, AColourRowWithNoButtonOnKeepsItsColour)
+{
+    window->closedcolour = u"blue"_s;
+    window->opencolour = u"green"_s;
+    window->setValue(u"closedredblankcheckbox"_s, true); // the open row has none on
+    apply();
+    EXPECT_EQ(window->closedcolour, u"redblank"_s);
+    EXPECT_EQ(window->opencolour, u"green"_s);
+    expectInstalled(u"redblank.icns"_s, u"greenblank.icns"_s);
+}
+
 TEST_F(WindowIconChange, WithNoColourSinceTheWindowWasMadeTheDayAloneNamesNoIcon)
 {
     choose(u"closedredcheckbox"_s, u"openredcheckbox"_s);
