@@ -1,6 +1,10 @@
 #include "settingswindow.h"
 
 #include "platform/core/bundle.h"
+#include "shell/appflags.h"
+#include "shell/wpermissionswindow.h"
+#include "tiger/iconcache.h"
+#include "tiger/iconfolder.h"
 
 #include <QLabel>
 
@@ -19,6 +23,20 @@ void SettingsWindow::showSettingsPanel()
 {
     moveControl(aboutPanel, controlPosition(aboutPanel).x(), HiddenPanelTop);
     moveControl(settingsPanel, 0, 0);
+}
+
+void SettingsWindow::mDeleteIconCache() { tiger::mDeleteIconCache(); }
+
+QString SettingsWindow::iconFolder() const
+{
+    return tiger::iconFolderOfSettingsExecutable(platform::executablePath());
+}
+
+tiger::InstallHooks SettingsWindow::passwordCopyHooks() const
+{
+    return tiger::settingsWindowHooks(
+        tiger::EngineScripts::wrappers(), [] { return appFlags().pHidePermissionsWindow; },
+        [] { wPermissionsWindow::instance()->showModal(); });
 }
 
 void SettingsWindow::setVersionLabel(const QString &labelName)

@@ -2,6 +2,9 @@
 
 #include "platform/core/textnumber.h"
 #include "platform/core/ui.h"
+#include "tiger/icallocation.h"
+#include "tiger/icalrunning.h"
+#include "tiger/iconchoice.h"
 #include "tiger/wprefs104controls.h"
 
 #include <QComboBox>
@@ -13,6 +16,26 @@ namespace {
 constexpr int lastHour = 23;
 constexpr int lastMinute = 59;
 constexpr int daysInPopup = 31;
+
+struct StyleRadio {
+    QString radio;
+    QString style;
+};
+
+// In the order they are read: the first one on gives the style.
+const StyleRadio closedStyleRadios[] = {
+    {u"closedredcheckbox"_s, u"red"_s},
+    {u"closedgreencheckbox"_s, u"green"_s},
+    {u"closedbluecheckbox"_s, u"blue"_s},
+    {u"closedredblankcheckbox"_s, u"redblank"_s},
+    {u"closedgreenblankcheckbox"_s, u"greenblank"_s},
+    {u"closedblueblankcheckbox"_s, u"blueblank"_s},
+};
+const StyleRadio openStyleRadios[] = {
+    {u"openredcheckbox"_s, u"red"_s},
+    {u"opengreencheckbox"_s, u"green"_s},
+    {u"openbluecheckbox"_s, u"blue"_s},
+};
 } // namespace
 
 wPrefs104 *wPrefs104::instance()
@@ -52,13 +75,78 @@ void wPrefs104::_CreateControls1()
     addControls(windowTail());
 }
 
+QDate wPrefs104::today() const { return QDate::currentDate(); }
+
+void wPrefs104::mChangeIconPart1(bool reset)
+{
+    QDate date = today();
+
+    tiger::resolveiCalLocation(iCalLocation, DestinationLocation, [this] { mChooseNewiCalLocation(); });
+
+    // Tidied here for the daily job that closing the window writes; the icons do not read them.
+    const auto tidy = [this](const QString &name, int maximum) {
+        QLineEdit *field = textField(name);
+        field->setText(tiger::tidyTimeField(field->text(), maximum));
+    };
+    tidy(u"eHoursField"_s, lastHour);
+    tidy(u"eMinutesField"_s, lastMinute);
+
+    // Until the user changes a choice, the colours stay as loaded, whatever the buttons show.
+    if (selectionschanged) {
+        const auto firstOn = [this](const auto &radios, QString &style) {
+            for (const StyleRadio &row : radios) {
+                if (value(row.radio)) {
+                    style = row.style;
+                    return;
+                }
+            }
+        };
+        firstOn(closedStyleRadios, closedcolour);
+        firstOn(openStyleRadios, opencolour);
+    }
+
+    tiger::IconPair icons;
+    if (reset) {
+        icons = tiger::restoreIcons(iconFolder());
+    } else {
+        if (value(u"cSetDate"_s))
+            date = tiger::withFixedDay(date, popupMenu(u"pDatePopup"_s)->currentIndex() + 1);
+        icons = tiger::chooseIcons(iconFolder(), closedcolour, opencolour, date);
+    }
+
+    const QString message = mChangeIcon(icons.closedIcon, icons.openIcon);
+    if (!message.isEmpty())
+        platform::ui().messageBox(message);
+}
+
+void wPrefs104::mChooseNewiCalLocation() { tiger::chooseNewiCalLocation(iCalLocation); }
+
+tiger::AfterChange wPrefs104::afterChange() const
+{
+    if (value(u"cKeepiCalOpenCheckbox"_s))
+        return tiger::AfterChange::LaunchiCal;
+    if (value(u"cDoNotLoadiCalOrRefreshDock"_s))
+        return tiger::AfterChange::DoNothing;
+    // cRefreshTheDock, or no radio on at all.
+    return tiger::AfterChange::RefreshDock;
+}
+
+QString wPrefs104::mChangeIcon(const QString &closedIcon, const QString &openIcon)
+{
+    return tiger::mChangeIcon(closedIcon, openIcon, {iCalLocation, DestinationLocation}, afterChange(),
+                              passwordCopyHooks());
+}
+
+bool wPrefs104::mCheckIfiCalIsRunning() { return tiger::mCheckIfiCalIsRunning(); }
+
+void wPrefs104::PushButton3_Action() { mChangeIconPart1(false); }
+void wPrefs104::bResetToDefaultsButton_Action() { mChangeIconPart1(true); }
+
 void wPrefs104::versionsocket_Finished(qint32) {}
 void wPrefs104::PushButton1_Action() {}
-void wPrefs104::PushButton3_Action() {}
 void wPrefs104::TopToolBar1_Action(platform::ToolButton *) {}
 void wPrefs104::PushButton4_Action() {}
 void wPrefs104::howtobutton1_Action() {}
-void wPrefs104::bResetToDefaultsButton_Action() {}
 
 void wPrefs104::StaticText1_Open() { setVersionLabel(u"StaticText1"_s); }
 
