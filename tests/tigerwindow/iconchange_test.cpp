@@ -27,9 +27,6 @@
 using namespace Qt::StringLiterals;
 using namespace testsupport;
 
-// The window runs the settings application's scripts.
-const ScriptNumbers &scriptNumbers() { return settingsAppScriptNumbers; }
-
 namespace {
 
 const QString chooseMessage = u"A valid version of iCal was not selected. Please select the application 'iCal'."_s;

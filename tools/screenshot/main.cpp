@@ -5,7 +5,6 @@
 // its Open event does not run, so nothing of this machine (crontab, login items, settings
 // files) is read or changed.
 #include "platform/core/bundle.h"
-#include "shell/scriptwrappers.h"
 #include "shell/toptoolbar.h"
 #include "tiger/wprefs104.h"
 
@@ -14,9 +13,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-
-// The window links the settings application's script wrappers; it runs none of them here.
-const ScriptNumbers &scriptNumbers() { return settingsAppScriptNumbers; }
 
 namespace {
 

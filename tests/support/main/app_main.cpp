@@ -2,12 +2,8 @@
 // QApplication, offscreen) around GoogleTest: its menu bar, Help handlers and flags are the
 // program's own.
 #include "shell/app.h"
-#include "shell/scriptwrappers.h"
 
 #include <gtest/gtest.h>
-
-// The settings application's scripts, as in the program itself.
-const ScriptNumbers &scriptNumbers() { return settingsAppScriptNumbers; }
 
 int main(int argc, char **argv)
 {
