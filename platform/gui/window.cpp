@@ -47,14 +47,14 @@ protected:
     }
 };
 
-QFont fontFor(const ControlSpec &spec)
+QFont fontFor(const ControlSpec &row)
 {
     // The window tables were laid out for a narrower system font than DejaVu Sans: its
     // condensed face keeps every caption inside its control at the same height.
     QFont font = QApplication::font();
     font.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(spec.fontSize > 0 ? spec.fontSize : (spec.flags & SmallFont) ? 11 : 13);
-    font.setBold(spec.flags & Bold);
+    font.setPixelSize(row.fontSize > 0 ? row.fontSize : (row.flags & SmallFont) ? 11 : 13);
+    font.setBold(row.flags & Bold);
     return font;
 }
 
@@ -66,16 +66,16 @@ QString withLineFeeds(QString text)
     return text;
 }
 
-Qt::WindowFlags windowFlagsFor(const WindowSpec &spec)
+Qt::WindowFlags windowFlagsFor(const WindowSpec &window)
 {
-    Qt::WindowFlags flags = (spec.frame == 1 ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint
+    Qt::WindowFlags flags = (window.frame == 1 ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint
         | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
-    if (spec.closeBox)
+    if (window.closeBox)
         flags |= Qt::WindowCloseButtonHint;
-    if (spec.minimizeBox)
+    if (window.minimizeBox)
         flags |= Qt::WindowMinimizeButtonHint;
     // Zooming a window of fixed size would change nothing, so it gets no zoom box.
-    if (spec.zoomBox && spec.resizable)
+    if (window.zoomBox && window.resizable)
         flags |= Qt::WindowMaximizeButtonHint;
     return flags;
 }
@@ -103,19 +103,19 @@ Window::~Window() = default;
 
 void Window::build()
 {
-    m_spec = Layout();
-    setWindowTitle(m_spec.title);
-    m_content->setFixedSize(m_spec.width, m_spec.height);
-    if (m_spec.backColor.isValid()) {
+    m_windowSpec = Layout();
+    setWindowTitle(m_windowSpec.title);
+    m_content->setFixedSize(m_windowSpec.width, m_windowSpec.height);
+    if (m_windowSpec.backColor.isValid()) {
         QPalette palette = m_content->palette();
-        palette.setColor(QPalette::Window, m_spec.backColor);
+        palette.setColor(QPalette::Window, m_windowSpec.backColor);
         m_content->setPalette(palette);
         m_content->setAutoFillBackground(true);
     }
-    setWindowFlags(windowFlagsFor(m_spec));
-    if (m_spec.frame == 1)
+    setWindowFlags(windowFlagsFor(m_windowSpec));
+    if (m_windowSpec.frame == 1)
         setWindowModality(Qt::ApplicationModal);
-    if (!m_spec.resizable)
+    if (!m_windowSpec.resizable)
         m_layout->setSizeConstraint(QLayout::SetFixedSize);
 
     CreateControls();
@@ -124,7 +124,7 @@ void Window::build()
     // Each control's Open runs before the window's. What an Open handler does to its own
     // control (filling a pop-up menu) is its starting state, not a change.
     for (const Control &control : std::as_const(m_controls)) {
-        for (const EventBinding &binding : control.spec.events) {
+        for (const EventBinding &binding : control.row.events) {
             if (binding.event == QLatin1String("Open")) {
                 const QSignalBlocker quiet(control.object);
                 invokeHandler(binding.handler);
@@ -134,9 +134,9 @@ void Window::build()
     announceShown(this, QString::fromLatin1(metaObject()->className()));
     Event_Open();
 
-    if (m_spec.visible && !m_closing) {
+    if (m_windowSpec.visible && !m_closing) {
         adjustSize();
-        if (m_spec.placement == 2) {
+        if (m_windowSpec.placement == 2) {
             if (const QScreen *screen = QGuiApplication::primaryScreen()) {
                 const QRect area = screen->availableGeometry();
                 move(area.center() - QPoint(width() / 2, height() / 2));
@@ -154,48 +154,48 @@ void Window::CreateControls()
 
 void Window::addControls(const QList<ControlSpec> &specs)
 {
-    for (const ControlSpec &spec : specs)
-        addControl(spec);
+    for (const ControlSpec &row : specs)
+        addControl(row);
 }
 
-void Window::addControl(const ControlSpec &spec)
+void Window::addControl(const ControlSpec &row)
 {
     Control control;
-    control.spec = spec;
-    if (spec.kind == ControlKind::Object) {
-        control.object = spec.create ? spec.create(this) : nullptr;
-    } else if (spec.kind == ControlKind::Toolbar) {
-        auto *bar = spec.create ? qobject_cast<QToolBar *>(spec.create(this)) : new QToolBar(this);
+    control.row = row;
+    if (row.kind == ControlKind::Object) {
+        control.object = row.create ? row.create(this) : nullptr;
+    } else if (row.kind == ControlKind::Toolbar) {
+        auto *bar = row.create ? qobject_cast<QToolBar *>(row.create(this)) : new QToolBar(this);
         m_toolbar = bar;
         m_layout->insertWidget(m_layout->indexOf(m_content), bar);
         control.object = control.widget = bar;
     } else {
-        control.widget = makeWidget(spec);
+        control.widget = makeWidget(row);
         control.object = control.widget;
     }
     if (control.object)
-        control.object->setObjectName(spec.name);
-    m_index.insert(spec.name, int(m_controls.size()));
+        control.object->setObjectName(row.name);
+    m_index.insert(row.name, int(m_controls.size()));
     m_controls.append(control);
     bindEvents(m_controls.last());
 }
 
-QWidget *Window::makeWidget(const ControlSpec &spec)
+QWidget *Window::makeWidget(const ControlSpec &row)
 {
     QWidget *widget = nullptr;
-    switch (spec.kind) {
+    switch (row.kind) {
     case ControlKind::PushButton: {
-        auto *button = new QPushButton(spec.text, m_content);
+        auto *button = new QPushButton(row.text, m_content);
         button->setAutoDefault(false);
-        button->setDefault(spec.flags & DefaultButton);
+        button->setDefault(row.flags & DefaultButton);
         widget = button;
         break;
     }
     case ControlKind::BevelButton: {
-        auto *button = new QPushButton(spec.text, m_content);
+        auto *button = new QPushButton(row.text, m_content);
         button->setAutoDefault(false);
-        if (spec.picture) {
-            const QPixmap icon = spec.picture();
+        if (row.picture) {
+            const QPixmap icon = row.picture();
             if (!icon.isNull()) {
                 button->setIcon(icon);
                 button->setIconSize(icon.size());
@@ -205,9 +205,9 @@ QWidget *Window::makeWidget(const ControlSpec &spec)
         break;
     }
     case ControlKind::StaticText: {
-        auto *label = new QLabel(withLineFeeds(spec.text), m_content);
+        auto *label = new QLabel(withLineFeeds(row.text), m_content);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setWordWrap(spec.flags & MultiLine);
+        label->setWordWrap(row.flags & MultiLine);
         label->setTextFormat(Qt::PlainText);
         // A text may overlap the control below it (its frame is taller than its lines); the
         // click belongs to that control.
@@ -217,22 +217,22 @@ QWidget *Window::makeWidget(const ControlSpec &spec)
     }
     case ControlKind::Canvas: {
         auto *canvas = new Canvas(m_content);
-        if (spec.picture)
-            canvas->backdrop = spec.picture();
+        if (row.picture)
+            canvas->backdrop = row.picture();
         widget = canvas;
         break;
     }
     case ControlKind::CheckBox: {
-        auto *box = new QCheckBox(spec.text, m_content);
-        box->setChecked(spec.value != 0);
+        auto *box = new QCheckBox(row.text, m_content);
+        box->setChecked(row.value != 0);
         widget = box;
         break;
     }
     case ControlKind::RadioButton: {
-        auto *radio = new QRadioButton(spec.text, m_content);
+        auto *radio = new QRadioButton(row.text, m_content);
         radio->setAutoExclusive(false);
-        radioGroup(spec.container)->addButton(radio);
-        radio->setChecked(spec.value != 0);
+        radioGroup(row.container)->addButton(radio);
+        radio->setChecked(row.value != 0);
         widget = radio;
         break;
     }
@@ -242,11 +242,11 @@ QWidget *Window::makeWidget(const ControlSpec &spec)
         break;
     }
     case ControlKind::TextField: {
-        auto *field = new QLineEdit(spec.text, m_content);
-        if (spec.maxLength > 0)
-            field->setMaxLength(spec.maxLength);
-        if (!spec.digitsOnly.isEmpty()) {
-            const QString pattern = QStringLiteral("\\d{0,%1}").arg(spec.digitsOnly.size());
+        auto *field = new QLineEdit(row.text, m_content);
+        if (row.maxLength > 0)
+            field->setMaxLength(row.maxLength);
+        if (!row.digitsOnly.isEmpty()) {
+            const QString pattern = QStringLiteral("\\d{0,%1}").arg(row.digitsOnly.size());
             field->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), field));
         }
         field->setAlignment(Qt::AlignRight);
@@ -256,7 +256,7 @@ QWidget *Window::makeWidget(const ControlSpec &spec)
     }
     case ControlKind::Separator: {
         auto *line = new QFrame(m_content);
-        line->setFrameShape(spec.frame.width() >= spec.frame.height() ? QFrame::HLine : QFrame::VLine);
+        line->setFrameShape(row.frame.width() >= row.frame.height() ? QFrame::HLine : QFrame::VLine);
         line->setFrameShadow(QFrame::Sunken);
         widget = line;
         break;
@@ -270,11 +270,11 @@ QWidget *Window::makeWidget(const ControlSpec &spec)
     }
     case ControlKind::Rectangle: {
         auto *rect = new QFrame(m_content);
-        QString style = QStringLiteral("QFrame#%1 {").arg(spec.name);
-        if (spec.fill.isValid())
-            style += QStringLiteral(" background-color: %1;").arg(spec.fill.name());
-        if (spec.borderWidth > 0)
-            style += QStringLiteral(" border: %1px solid %2;").arg(spec.borderWidth).arg(spec.border.name());
+        QString style = QStringLiteral("QFrame#%1 {").arg(row.name);
+        if (row.fill.isValid())
+            style += QStringLiteral(" background-color: %1;").arg(row.fill.name());
+        if (row.borderWidth > 0)
+            style += QStringLiteral(" border: %1px solid %2;").arg(row.borderWidth).arg(row.border.name());
         else
             style += QStringLiteral(" border: none;");
         rect->setStyleSheet(style + QStringLiteral(" }"));
@@ -282,19 +282,19 @@ QWidget *Window::makeWidget(const ControlSpec &spec)
         break;
     }
     case ControlKind::GroupBox:
-        widget = new QGroupBox(spec.text, m_content);
+        widget = new QGroupBox(row.text, m_content);
         break;
     case ControlKind::Toolbar:
     case ControlKind::Object:
         break;
     }
 
-    widget->setObjectName(spec.name);
-    widget->setGeometry(spec.frame);
-    widget->setFont(fontFor(spec));
-    widget->setEnabled(!(spec.flags & Disabled));
-    if (spec.flags & NoFocus || spec.kind == ControlKind::Canvas || spec.kind == ControlKind::StaticText
-        || spec.kind == ControlKind::Separator || isContainer(spec.kind))
+    widget->setObjectName(row.name);
+    widget->setGeometry(row.frame);
+    widget->setFont(fontFor(row));
+    widget->setEnabled(!(row.flags & Disabled));
+    if (row.flags & NoFocus || row.kind == ControlKind::Canvas || row.kind == ControlKind::StaticText
+        || row.kind == ControlKind::Separator || isContainer(row.kind))
         widget->setFocusPolicy(Qt::NoFocus);
     else
         widget->setFocusPolicy(Qt::StrongFocus);
@@ -314,7 +314,7 @@ QButtonGroup *Window::radioGroup(const QString &container)
 
 void Window::bindEvents(Control &control)
 {
-    for (const EventBinding &binding : control.spec.events) {
+    for (const EventBinding &binding : control.row.events) {
         const QString handler = binding.handler;
         const QString &event = binding.event;
         if (event == QLatin1String("Open"))
@@ -374,7 +374,7 @@ void Window::bindEvents(Control &control)
                 if (slotIndex >= 0)
                     QMetaObject::connect(control.object, i, this, slotIndex);
                 else
-                    qWarning("No handler %s for %s", slotSignature.constData(), qPrintable(control.spec.name));
+                    qWarning("No handler %s for %s", slotSignature.constData(), qPrintable(control.row.name));
             }
         }
     }
@@ -391,7 +391,7 @@ bool Window::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusOut) {
         const int at = m_index.value(watched->objectName(), -1);
         if (at >= 0 && m_controls[at].object == watched) {
-            for (const EventBinding &binding : m_controls[at].spec.events) {
+            for (const EventBinding &binding : m_controls[at].row.events) {
                 if (binding.event == QLatin1String("LostFocus"))
                     invokeHandler(binding.handler);
             }
@@ -405,9 +405,9 @@ QList<int> Window::tabKey(const QString &name) const
     const int at = m_index.value(name, -1);
     if (at < 0)
         return {};
-    const ControlSpec &spec = m_controls[at].spec;
-    QList<int> key = spec.container.isEmpty() ? QList<int>() : tabKey(spec.container);
-    key << spec.tab << at;
+    const ControlSpec &row = m_controls[at].row;
+    QList<int> key = row.container.isEmpty() ? QList<int>() : tabKey(row.container);
+    key << row.tab << at;
     return key;
 }
 
@@ -420,7 +420,7 @@ void Window::applyTabOrder()
             focusable << i;
     }
     std::stable_sort(focusable.begin(), focusable.end(), [this](int a, int b) {
-        return tabKey(m_controls[a].spec.name) < tabKey(m_controls[b].spec.name);
+        return tabKey(m_controls[a].row.name) < tabKey(m_controls[b].row.name);
     });
     for (int i = 1; i < focusable.size(); ++i)
         QWidget::setTabOrder(m_controls[focusable[i - 1]].widget, m_controls[focusable[i]].widget);
@@ -441,14 +441,14 @@ QWidget *Window::control(const QString &name) const
 const ControlSpec *Window::specOf(const QString &name) const
 {
     const int at = m_index.value(name, -1);
-    return at < 0 ? nullptr : &m_controls[at].spec;
+    return at < 0 ? nullptr : &m_controls[at].row;
 }
 
 QStringList Window::controlNames() const
 {
     QStringList names;
     for (const Control &control : m_controls)
-        names << control.spec.name;
+        names << control.row.name;
     return names;
 }
 
@@ -473,11 +473,11 @@ void Window::setValue(const QString &name, bool on)
 
 bool Window::isInside(const QString &name, const QString &container) const
 {
-    const ControlSpec *spec = specOf(name);
-    while (spec && !spec->container.isEmpty()) {
-        if (spec->container == container)
+    const ControlSpec *row = specOf(name);
+    while (row && !row->container.isEmpty()) {
+        if (row->container == container)
             return true;
-        spec = specOf(spec->container);
+        row = specOf(row->container);
     }
     return false;
 }
@@ -490,7 +490,7 @@ void Window::moveControl(const QString &name, int left, int top)
     const QPoint delta = QPoint(left, top) - widget->pos();
     widget->move(left, top);
     for (const Control &other : std::as_const(m_controls)) {
-        if (other.widget && isInside(other.spec.name, name))
+        if (other.widget && isInside(other.row.name, name))
             other.widget->move(other.widget->pos() + delta);
     }
 }
@@ -534,7 +534,7 @@ void Window::closeEvent(QCloseEvent *event)
 void Window::pressButton(unsigned flag)
 {
     for (const Control &control : std::as_const(m_controls)) {
-        if ((control.spec.flags & flag) && control.widget && control.widget->isEnabled()) {
+        if ((control.row.flags & flag) && control.widget && control.widget->isEnabled()) {
             if (auto *button = qobject_cast<QPushButton *>(control.widget)) {
                 button->click();
                 return;

@@ -165,7 +165,7 @@ public:
 
     QWidget *contentArea() const { return m_content; }
     MenuHandlers &menuHandlers() { return m_menuHandlers; }
-    const WindowSpec &windowSpec() const { return m_spec; }
+    const WindowSpec &windowSpec() const { return m_windowSpec; }
 
 signals:
     void closed();
@@ -180,7 +180,7 @@ protected:
     virtual void Event_Close() {}
 
     // Makes one control from its row (used by _CreateControls0/1).
-    void addControl(const ControlSpec &spec);
+    void addControl(const ControlSpec &row);
     void addControls(const QList<ControlSpec> &specs);
 
     // Shows `menuBar` at the top of this window; items run this window's handlers first.
@@ -192,13 +192,13 @@ protected:
 
 private:
     struct Control {
-        ControlSpec spec;
+        ControlSpec row;
         QObject *object = nullptr;
         QWidget *widget = nullptr;
     };
 
     void build();
-    QWidget *makeWidget(const ControlSpec &spec);
+    QWidget *makeWidget(const ControlSpec &row);
     void bindEvents(Control &control);
     void invokeHandler(const QString &handler);
     void applyTabOrder();
@@ -207,7 +207,7 @@ private:
     QButtonGroup *radioGroup(const QString &container);
     void pressButton(unsigned flag);
 
-    WindowSpec m_spec;
+    WindowSpec m_windowSpec;
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_content = nullptr;
     QToolBar *m_toolbar = nullptr;

@@ -52,11 +52,11 @@ public slots:
 protected:
     platform::WindowSpec Layout() override
     {
-        platform::WindowSpec spec;
-        spec.title = QStringLiteral("Toolbar");
-        spec.width = 400;
-        spec.height = 120;
-        return spec;
+        platform::WindowSpec layout;
+        layout.title = QStringLiteral("Toolbar");
+        layout.width = 400;
+        layout.height = 120;
+        return layout;
     }
 
     void _CreateControls0() override
