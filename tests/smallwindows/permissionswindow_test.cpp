@@ -21,16 +21,7 @@ class PermissionsWindowLayout : public PermissionsWindowTest, public ::testing::
 
 TEST_P(PermissionsWindowLayout, EachControlStandsAtItsPlaceWithItsText)
 {
-    const PlacedControl &expected = GetParam();
-    wPermissionsWindow *window = wPermissionsWindow::instance();
-    QWidget *control = window->control(QString::fromLatin1(expected.name));
-    ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->geometry(), expected.frame);
-    EXPECT_TRUE(control->isVisible());
-    EXPECT_TRUE(control->isEnabled());
-    if (expected.text) {
-        EXPECT_EQ(shownText(control), QString::fromUtf8(expected.text));
-    }
+    expectPlaced(wPermissionsWindow::instance(), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PermissionsWindowLayout, ::testing::Values(

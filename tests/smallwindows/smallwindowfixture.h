@@ -97,3 +97,16 @@ inline QString shownText(QWidget *control)
         return button->text();
     return {};
 }
+
+// The control stands where its row puts it, visible and enabled, showing its text.
+inline void expectPlaced(const platform::Window *window, const PlacedControl &expected)
+{
+    QWidget *control = window->control(QString::fromLatin1(expected.name));
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->geometry(), expected.frame);
+    EXPECT_TRUE(control->isVisible());
+    EXPECT_TRUE(control->isEnabled());
+    if (expected.text) {
+        EXPECT_EQ(shownText(control), QString::fromUtf8(expected.text));
+    }
+}

@@ -22,16 +22,7 @@ class WelcomeWindowLayout : public WelcomeWindowTest, public ::testing::WithPara
 
 TEST_P(WelcomeWindowLayout, EachControlStandsAtItsPlaceWithItsText)
 {
-    const PlacedControl &expected = GetParam();
-    startwin *window = startwin::instance();
-    QWidget *control = window->control(QString::fromLatin1(expected.name));
-    ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->geometry(), expected.frame);
-    EXPECT_TRUE(control->isVisible());
-    EXPECT_TRUE(control->isEnabled());
-    if (expected.text) {
-        EXPECT_EQ(shownText(control), QString::fromUtf8(expected.text));
-    }
+    expectPlaced(startwin::instance(), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WelcomeWindowLayout, ::testing::Values(
