@@ -20,16 +20,13 @@ void WidgetUi::openUrl(const QString &url) { QDesktopServices::openUrl(QUrl(url)
 
 QString WidgetUi::chooseFile(const OpenFileDialogOptions &options)
 {
+    // An application bundle is a folder on these systems, so the dialog picks folders; the
+    // caller checks the picked item's name.
     QFileDialog dialog(QApplication::activeWindow(), options.title, options.initialFolder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
     dialog.setLabelText(QFileDialog::LookIn, options.prompt);
     dialog.setLabelText(QFileDialog::Accept, options.actionCaption);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // An application bundle is a folder here: let the user pick folders ending in the extension.
-    dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
-    if (!options.filterExtension.isEmpty())
-        dialog.setNameFilter(options.filterName + QStringLiteral(" (*.") + options.filterExtension + QLatin1Char(')'));
-    dialog.setFileMode(QFileDialog::Directory);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
