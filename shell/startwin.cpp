@@ -7,16 +7,6 @@
 
 using namespace platform;
 
-namespace {
-
-QPixmap backdrop()
-{
-    const PicturePtr picture = icon32();
-    return picture ? picture->toPixmap() : QPixmap();
-}
-
-} // namespace
-
 startwin *startwin::instance()
 {
     static QPointer<startwin> window;
@@ -44,7 +34,7 @@ void startwin::_CreateControls0()
          .text = QStringLiteral("Close"), .tab = 1, .flags = DefaultButton | CancelButton,
          .events = {{QStringLiteral("Action"), QStringLiteral("b3_Action")}}},
         {.kind = ControlKind::Canvas, .name = QStringLiteral("Canvas1"), .frame = {14, 14, 32, 32},
-         .picture = backdrop},
+         .picture = pictureSource(icon32)},
         {.kind = ControlKind::Separator, .name = QStringLiteral("Separator1"), .frame = {0, 113, 401, 1}},
         {.kind = ControlKind::Separator, .name = QStringLiteral("Separator2"), .frame = {0, 151, 401, 1}},
         {.kind = ControlKind::CheckBox, .name = QStringLiteral("cDoNotShowReminder"), .frame = {52, 123, 329, 20},

@@ -5,16 +5,6 @@
 
 using namespace platform;
 
-namespace {
-
-QPixmap backdrop()
-{
-    const PicturePtr picture = green17();
-    return picture ? picture->toPixmap() : QPixmap();
-}
-
-} // namespace
-
 wPermissionsWindow *wPermissionsWindow::instance()
 {
     static QPointer<wPermissionsWindow> window;
@@ -33,7 +23,7 @@ void wPermissionsWindow::_CreateControls0()
         {.kind = ControlKind::Rectangle, .name = QStringLiteral("Rectangle1"), .frame = {13, 13, 50, 50},
          .fill = QColor(0xFF, 0xFF, 0xFF), .border = QColor(0x4D, 0x4D, 0x4D), .borderWidth = 1},
         {.kind = ControlKind::Canvas, .name = QStringLiteral("Canvas1"), .container = QStringLiteral("Rectangle1"),
-         .frame = {14, 14, 48, 48}, .picture = backdrop},
+         .frame = {14, 14, 48, 48}, .picture = pictureSource(green17)},
         {.kind = ControlKind::StaticText, .name = QStringLiteral("StaticText1"), .frame = {74, 13, 206, 68},
          .text = QStringLiteral("Tarnivel requires appropriate permissions to modify the iCal icon files."),
          .flags = Bold | MultiLine},

@@ -44,11 +44,3 @@ void SettingsWindow::setVersionLabel(const QString &labelName)
     if (QLabel *label = staticText(labelName))
         label->setText(QStringLiteral("v") + platform::shortVersionString());
 }
-
-platform::PictureSource pictureSource(platform::PicturePtr (*namedPicture)())
-{
-    return [namedPicture] {
-        const platform::PicturePtr picture = namedPicture();
-        return picture ? picture->toPixmap() : QPixmap();
-    };
-}

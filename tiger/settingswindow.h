@@ -38,7 +38,3 @@ protected:
     // Sets a version label to "v" and the bundle's short version string.
     void setVersionLabel(const QString &labelName);
 };
-
-// A named picture as a control table's picture source: what the canvas or button shows, or
-// nothing when the picture cannot be read.
-platform::PictureSource pictureSource(platform::PicturePtr (*namedPicture)());

@@ -556,6 +556,14 @@ void Window::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+PictureSource pictureSource(PicturePtr (*namedPicture)())
+{
+    return [namedPicture] {
+        const PicturePtr picture = namedPicture();
+        return picture ? picture->toPixmap() : QPixmap();
+    };
+}
+
 void announceShown(QWidget *, const QString &className)
 {
     if (qEnvironmentVariableIsEmpty("TARNIVEL_TRACE_WINDOWS"))

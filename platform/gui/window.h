@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gui/menu.h"
+#include "platform/gui/picture.h"
 
 #include <QColor>
 #include <QHash>
@@ -70,6 +71,10 @@ struct EventBinding {
 };
 
 using PictureSource = std::function<QPixmap()>;
+
+// A named picture as a row's picture: what the canvas or button shows (its mask as
+// transparency), or nothing when the picture cannot be read.
+PictureSource pictureSource(PicturePtr (*namedPicture)());
 using ControlFactory = std::function<QObject *(Window *)>;
 
 // One row of a window's control table. Positions are pixels of the content area, origin top
