@@ -1,5 +1,6 @@
 #include "drawing.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QLinearGradient>
@@ -345,6 +346,12 @@ QImage maskOf(const QImage &image)
             out[x] = uchar(255 - qAlpha(pixels[x]));
     }
     return mask;
+}
+
+QString loadFont(const QString &path)
+{
+    const int id = QFontDatabase::addApplicationFont(path);
+    return id < 0 ? QString() : QFontDatabase::applicationFontFamilies(id).value(0);
 }
 
 } // namespace artwork

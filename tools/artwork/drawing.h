@@ -63,4 +63,7 @@ QImage onWhite(const QImage &image);
 // The mask of a picture: black where it is opaque, white where it is transparent.
 QImage maskOf(const QImage &image);
 
+// Registers a font file with the application; its family name, or empty when it cannot be read.
+QString loadFont(const QString &path);
+
 } // namespace artwork

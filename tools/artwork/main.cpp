@@ -169,13 +169,6 @@ bool run(const Job &job, const QDir &folder)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
-QString loadFont(const QString &path)
-{
-    const int id = QFontDatabase::addApplicationFont(path);
-    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
-    return families.value(0);
-}
-
 } // namespace
 
 int main(int argc, char **argv)

@@ -2,6 +2,8 @@
 //   tarnivel-artwork-sheet <Resources folder> <output.png> <DejaVu font folder>
 // The named pictures are loaded as the settings windows load them, masks applied.
 
+#include "drawing.h"
+
 #include "shell/namedpictures.h"
 
 #include <QDir>
@@ -190,12 +192,6 @@ private:
     int m_y = 0;
 };
 
-QString loadFont(const QString &path)
-{
-    const int id = QFontDatabase::addApplicationFont(path);
-    return id < 0 ? QString() : QFontDatabase::applicationFontFamilies(id).value(0);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -209,8 +205,8 @@ int main(int argc, char **argv)
         return 2;
     }
     const QDir fonts(arguments.at(3));
-    const QString regular = loadFont(fonts.filePath(QStringLiteral("DejaVuSans.ttf")));
-    const QString bold = loadFont(fonts.filePath(QStringLiteral("DejaVuSans-Bold.ttf")));
+    const QString regular = artwork::loadFont(fonts.filePath(QStringLiteral("DejaVuSans.ttf")));
+    const QString bold = artwork::loadFont(fonts.filePath(QStringLiteral("DejaVuSans-Bold.ttf")));
     if (regular.isEmpty() || bold.isEmpty()) {
         std::fprintf(stderr, "tarnivel-artwork-sheet: no DejaVu fonts in %s\n", qPrintable(fonts.path()));
         return 1;
