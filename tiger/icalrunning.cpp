@@ -1,5 +1,6 @@
 #include "icalrunning.h"
 
+#include "platform/core/processsnapshot.h"
 #include "platform/core/textnumber.h"
 
 #include <limits>
@@ -15,6 +16,8 @@ double processCount(const EngineScripts &scripts)
 
 bool mCheckIfiCalIsRunning(const EngineScripts &scripts)
 {
+    // The count and name scripts of this one test answer from one walk of the process list.
+    const platform::ProcessListSnapshot snapshot;
     if (processCount(scripts) <= 0 || !scripts.returnNameOfProcess)
         return false;
     for (int position = 1; position < std::numeric_limits<int>::max(); ++position) {

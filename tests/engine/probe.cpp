@@ -1,7 +1,7 @@
 // Runs one routine of the icon engine and prints what it did, one event a line, for tests that must
 // run it as another user:
 //   engine_probe delete-icon-cache
-//   engine_probe check-ical-running <scripts folder>
+//   engine_probe check-ical-running <scripts folder> [times]
 //   engine_probe change-icon <closed> <open> <iCal bundle> <destination> <LoadOrRefresh text>
 //                            <permissions window hidden: 0|1> <scripts folder>
 // The scripts are the settings application's numbers in that folder; the permissions window is a
@@ -70,9 +70,13 @@ int main(int argc, char **argv)
         print(QStringLiteral("done"));
         return 0;
     }
-    if (args.value(0) == QLatin1String("check-ical-running") && args.size() == 2) {
-        const bool running = tiger::mCheckIfiCalIsRunning(scriptsIn(args[1]));
-        print(QStringLiteral("iCal running: ") + (running ? QStringLiteral("yes") : QStringLiteral("no")));
+    if (args.value(0) == QLatin1String("check-ical-running") && (args.size() == 2 || args.size() == 3)) {
+        const int times = args.size() == 3 ? args[2].toInt() : 1;
+        const tiger::EngineScripts scripts = scriptsIn(args[1]);
+        for (int i = 0; i < times; ++i) {
+            const bool running = tiger::mCheckIfiCalIsRunning(scripts);
+            print(QStringLiteral("iCal running: ") + (running ? QStringLiteral("yes") : QStringLiteral("no")));
+        }
         return 0;
     }
     if (args.value(0) == QLatin1String("change-icon") && args.size() == 8) {

@@ -1,9 +1,12 @@
 #include "process.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <unistd.h>
 
@@ -60,6 +63,30 @@ QStringList isolatedProcessesPrefix()
         return QStringList();
     }();
     return prefix;
+}
+
+namespace {
+constexpr char ownNamespaceVariable[] = "TARNIVEL_TEST_IN_OWN_PROCESS_NAMESPACE";
+} // namespace
+
+bool insideOwnProcessNamespace() { return ::getpid() == 1 && qEnvironmentVariableIsSet(ownNamespaceVariable); }
+
+void expectPassedInOwnProcessNamespace()
+{
+    QStringList arguments = isolatedProcessesPrefix();
+    if (arguments.isEmpty())
+        GTEST_SKIP() << "no process-id namespace can be made here";
+    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    arguments << QCoreApplication::applicationFilePath()
+              << QStringLiteral("--gtest_filter=%1.%2").arg(QLatin1String(test->test_suite_name()),
+                                                            QLatin1String(test->name()));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(ownNamespaceVariable), QStringLiteral("1"));
+    const QString program = arguments.takeFirst();
+    const ProcessResult result = runProcess(program, arguments, environment, 120000);
+    EXPECT_EQ(result.exitCode, 0) << result.standardOutput.toStdString() << result.standardError.toStdString();
+    EXPECT_TRUE(result.standardOutput.contains(QLatin1String("[  PASSED  ] 1 test.")))
+        << result.standardOutput.toStdString() << result.standardError.toStdString();
 }
 
 ProcessResult runBesideNamedProcesses(const QStringList &names, const QStringList &command,

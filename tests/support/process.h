@@ -30,6 +30,14 @@ QStringList unprivilegedPrefix();
 // nothing when neither works (the program then sees every process of the user).
 QStringList isolatedProcessesPrefix();
 
+// For a test that must see only the processes it starts: the current test runs again, alone, as
+// process 1 of a process-id namespace of its own (isolatedProcessesPrefix), where
+// insideOwnProcessNamespace() is true. A test body starts with
+//     if (!insideOwnProcessNamespace()) return expectPassedInOwnProcessNamespace();
+// and is skipped where no namespace can be made.
+bool insideOwnProcessNamespace();
+void expectPassedInOwnProcessNamespace();
+
 // Runs `command` after starting an idle process under each of `names` (copies of sleep, so /proc
 // shows those names), isolated as above. Standard output ends with one line per named process:
 // "<name>: running" or "<name>: ended". With Settle::ForEnd a process still running after the
