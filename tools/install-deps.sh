@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config ccache
+  build-essential cmake pkg-config ccache musl-tools
   qt6-base-dev qt6-image-formats-plugins libqt6svg6
   libpugixml-dev
   libgraphicsmagick++1-dev graphicsmagick

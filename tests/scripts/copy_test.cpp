@@ -103,6 +103,10 @@ TEST_F(CopyScripts, AFailingCommandGivesANonEmptyResultAndStopsTheList)
                                             QStringLiteral("touch ") + shellPath(later)});
         EXPECT_FALSE(result.isEmpty()) << number;
         EXPECT_FALSE(QFileInfo::exists(later)) << number;
+        // A line the shell cannot read fails as a command does; it does not end the script unheard.
+        EXPECT_FALSE(run(number, {QStringLiteral("chmod 664 ("), QStringLiteral("touch ") + shellPath(later)}).isEmpty())
+            << number;
+        EXPECT_FALSE(QFileInfo::exists(later)) << number;
     }
 }
 

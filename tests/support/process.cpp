@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <vector>
 
 namespace testsupport {
 
@@ -87,6 +88,26 @@ void expectPassedInOwnProcessNamespace()
     EXPECT_EQ(result.exitCode, 0) << result.standardOutput.toStdString() << result.standardError.toStdString();
     EXPECT_TRUE(result.standardOutput.contains(QLatin1String("[  PASSED  ] 1 test.")))
         << result.standardOutput.toStdString() << result.standardError.toStdString();
+}
+
+void rerunInOwnProcessNamespace(char **argv)
+{
+    const QStringList prefix = isolatedProcessesPrefix();
+    if (prefix.isEmpty())
+        return;
+    QList<QByteArray> words;
+    for (const QString &word : prefix)
+        words << word.toLocal8Bit();
+    words << QFile::encodeName(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")));
+    std::vector<char *> arguments;
+    for (QByteArray &word : words)
+        arguments.push_back(word.data());
+    for (char **argument = argv + 1; *argument; ++argument)
+        arguments.push_back(*argument);
+    arguments.push_back(nullptr);
+    qputenv(ownNamespaceVariable, "1");
+    ::execvp(arguments[0], arguments.data());
+    qunsetenv(ownNamespaceVariable);
 }
 
 ProcessResult runBesideNamedProcesses(const QStringList &names, const QStringList &command,

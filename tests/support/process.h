@@ -37,6 +37,10 @@ QStringList isolatedProcessesPrefix();
 // and is skipped where no namespace can be made.
 bool insideOwnProcessNamespace();
 void expectPassedInOwnProcessNamespace();
+// The same for a benchmark's main: runs this program again with the same arguments as process 1
+// of a namespace of its own, in place of this one. Returns only when no namespace can be made (the
+// benchmark then runs among every process of the user).
+void rerunInOwnProcessNamespace(char **argv);
 
 // Runs `command` after starting an idle process under each of `names` (copies of sleep, so /proc
 // shows those names), isolated as above. Standard output ends with one line per named process:
