@@ -1,9 +1,9 @@
 // The iCal-running test with the bundle's real process scripts, against its floor: starting an
 // empty program as often as the test starts scripts. With N processes and none named iCal the test
 // runs the count script N+2 times and the name script N times, so the floor is 2N+2 starts. The two
-// are measured side by side, iteration by iteration, so that the load of the machine weighs on both
-// alike; the benchmark runs as process 1 of a namespace of its own, where the list holds exactly N
-// processes (itself and idle children).
+// are measured side by side and compared by their medians ("times floor"); the benchmark runs as
+// process 1 of a namespace of its own, where the list holds exactly N processes (itself and idle
+// children).
 //
 //   build/tests/engine/engine_benchmarks
 #include "platform/core/scriptrunner.h"
@@ -11,11 +11,11 @@
 #include "shell/scriptwrappers.h"
 #include "support/idleprocesses.h"
 #include "support/process.h"
+#include "support/sidebyside.h"
 #include "tiger/icalrunning.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -23,7 +23,6 @@ extern char **environ;
 
 namespace {
 const QString scriptsFolder = QStringLiteral(TARNIVEL_APP_DIR "/Contents/Resources/Scripts");
-using Clock = std::chrono::steady_clock;
 
 tiger::EngineScripts processScripts()
 {
@@ -48,35 +47,30 @@ void startEmptyProgram()
         ::waitpid(pid, nullptr, 0);
 }
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
 void ICalRunningTestAgainstItsFloor(benchmark::State &state)
 {
     const testsupport::IdleProcesses idle(qMax(0, int(state.range(0)) - listedProcesses()));
     const int processes = listedProcesses();
     const tiger::EngineScripts scripts = processScripts();
-    double test = 0;
-    double floor = 0;
+    testsupport::SideBySide timings;
     for (auto _ : state) {
-        Clock::time_point start = Clock::now();
-        benchmark::DoNotOptimize(tiger::mCheckIfiCalIsRunning(scripts)); // no iCal: the whole list is walked
-        const double once = secondsSince(start);
-        test += once;
+        const double once = timings.time(
+            [&] { benchmark::DoNotOptimize(tiger::mCheckIfiCalIsRunning(scripts)); }, // no iCal: the whole list is walked
+            [&] {
+                for (int i = 0; i < 2 * processes + 2; ++i)
+                    startEmptyProgram();
+            });
         state.SetIterationTime(once);
-        start = Clock::now();
-        for (int i = 0; i < 2 * processes + 2; ++i)
-            startEmptyProgram();
-        floor += secondsSince(start);
     }
-    const double iterations = double(state.iterations());
     state.counters["processes"] = processes;
-    state.counters["floor ms"] = 1000 * floor / iterations;
-    state.counters["times floor"] = test / floor;
-    state.counters["us per process"] = 1e6 * test / iterations / processes;
+    state.counters["test ms"] = timings.measuredMs();
+    state.counters["floor ms"] = timings.againstMs();
+    state.counters["times floor"] = timings.ratio();
+    state.counters["us per process"] = 1000 * timings.measuredMs() / processes;
 }
 } // namespace
 
-BENCHMARK(ICalRunningTestAgainstItsFloor)->Arg(100)->Arg(300)->Arg(600)->Iterations(5)->UseManualTime()
+BENCHMARK(ICalRunningTestAgainstItsFloor)->Arg(100)->Arg(300)->Arg(600)->Iterations(15)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

@@ -1,7 +1,6 @@
 // The whole switcher process from start to exit, as cron starts it, on a 10.4 tree with a Tiger
 // settings file and the built bundle with its real scripts and icons, each against what it should
-// cost, measured side by side (one after the other in every iteration, so that the load of the
-// machine weighs on both alike):
+// cost, measured side by side and compared by their medians ("times that"):
 // - the run that refreshes the Dock (the usual case: the process list is walked, the Dock quit)
 //   against the same run that does nothing after the copy, with 300 processes of the user;
 // - the run that does nothing after the copy against a bare QGuiApplication that starts and quits.
@@ -13,12 +12,12 @@
 #include "support/idleprocesses.h"
 #include "support/mactree.h"
 #include "support/process.h"
+#include "support/sidebyside.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 
-#include <chrono>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -26,8 +25,6 @@
 extern char **environ;
 
 namespace {
-using Clock = std::chrono::steady_clock;
-
 QByteArray settingsFile(const char *loadOrRefresh)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -58,33 +55,31 @@ private:
     testsupport::MacTree m_tree;
 };
 
-// Runs a program to its end; its wall time in seconds, its peak resident memory into `peakKb`.
-double run(const QByteArray &program, long &peakKb, benchmark::State &state)
+// Runs a program to its end; its peak resident memory into `peakKb`.
+void run(const QByteArray &program, long &peakKb, benchmark::State &state)
 {
     QByteArray name = program;
     char *argv[] = {name.data(), nullptr};
-    const Clock::time_point start = Clock::now();
     pid_t pid = 0;
     if (::posix_spawn(&pid, program.constData(), nullptr, nullptr, argv, environ) != 0) {
         state.SkipWithError("the program did not start");
-        return 0;
+        return;
     }
     int status = 0;
     rusage usage{};
     ::wait4(pid, &status, 0, &usage);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     peakKb = std::max(peakKb, usage.ru_maxrss);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         state.SkipWithError("the program did not exit with 0");
-    return seconds;
 }
 
 const QByteArray switcher = QFile::encodeName(testsupport::switcherExecutable(QStringLiteral(TARNIVEL_APP_DIR)));
 
-void reportRatio(benchmark::State &state, double measured, double against, const char *againstName, long peakKb)
+void report(benchmark::State &state, const testsupport::SideBySide &timings, const char *againstName, long peakKb)
 {
-    state.counters[againstName] = 1000 * against / double(state.iterations());
-    state.counters["times that"] = measured / against;
+    state.counters["ms"] = timings.measuredMs();
+    state.counters[againstName] = timings.againstMs();
+    state.counters["times that"] = timings.ratio();
     state.counters["peak RSS (KiB)"] = double(peakKb);
 }
 
@@ -92,41 +87,39 @@ void RefreshingTheDockAgainstDoingNothing(benchmark::State &state)
 {
     SwitcherTree tree;
     const testsupport::IdleProcesses idle(int(state.range(0)) - 1); // this program is one of them
-    double refreshing = 0;
-    double nothing = 0;
+    testsupport::SideBySide timings;
     long peakKb = 0;
     for (auto _ : state) {
-        tree.setAfterChange("RefreshDock");
-        const double once = run(switcher, peakKb, state);
-        refreshing += once;
-        state.SetIterationTime(once);
-        tree.setAfterChange("DoNothing");
-        nothing += run(switcher, peakKb, state);
+        state.SetIterationTime(timings.time(
+            [&] {
+                tree.setAfterChange("RefreshDock");
+                run(switcher, peakKb, state);
+            },
+            [&] {
+                tree.setAfterChange("DoNothing");
+                run(switcher, peakKb, state);
+            }));
     }
-    reportRatio(state, refreshing, nothing, "doing nothing ms", peakKb);
+    report(state, timings, "doing nothing ms", peakKb);
 }
 
 void DoingNothingAgainstABareGuiApplication(benchmark::State &state)
 {
     SwitcherTree tree;
     tree.setAfterChange("DoNothing");
-    double nothing = 0;
-    double bare = 0;
+    testsupport::SideBySide timings;
     long peakKb = 0;
-    for (auto _ : state) {
-        const double once = run(switcher, peakKb, state);
-        nothing += once;
-        state.SetIterationTime(once);
-        long bareKb = 0;
-        bare += run(BARE_GUI_APPLICATION, bareKb, state);
-    }
-    reportRatio(state, nothing, bare, "bare QGuiApplication ms", peakKb);
+    long bareKb = 0;
+    for (auto _ : state)
+        state.SetIterationTime(timings.time([&] { run(switcher, peakKb, state); },
+                                            [&] { run(BARE_GUI_APPLICATION, bareKb, state); }));
+    report(state, timings, "bare QGuiApplication ms", peakKb);
 }
 } // namespace
 
-BENCHMARK(RefreshingTheDockAgainstDoingNothing)->ArgName("processes")->Arg(300)->Iterations(10)->UseManualTime()
+BENCHMARK(RefreshingTheDockAgainstDoingNothing)->ArgName("processes")->Arg(300)->Iterations(15)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(DoingNothingAgainstABareGuiApplication)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DoingNothingAgainstABareGuiApplication)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
