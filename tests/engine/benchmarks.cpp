@@ -10,7 +10,6 @@
 #include "platform/core/textnumber.h"
 #include "shell/scriptwrappers.h"
 #include "support/idleprocesses.h"
-#include "support/process.h"
 #include "support/sidebyside.h"
 #include "tiger/icalrunning.h"
 
@@ -72,13 +71,3 @@ void ICalRunningTestAgainstItsFloor(benchmark::State &state)
 
 BENCHMARK(ICalRunningTestAgainstItsFloor)->Arg(100)->Arg(300)->Arg(600)->Iterations(15)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    if (!testsupport::insideOwnProcessNamespace())
-        testsupport::rerunInOwnProcessNamespace(argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -11,7 +11,6 @@
 //   build/tests/switcher/switcher_benchmarks
 #include "support/idleprocesses.h"
 #include "support/mactree.h"
-#include "support/process.h"
 #include "support/sidebyside.h"
 
 #include <benchmark/benchmark.h>
@@ -120,13 +119,3 @@ void DoingNothingAgainstABareGuiApplication(benchmark::State &state)
 BENCHMARK(RefreshingTheDockAgainstDoingNothing)->ArgName("processes")->Arg(300)->Iterations(15)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(DoingNothingAgainstABareGuiApplication)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    if (!testsupport::insideOwnProcessNamespace())
-        testsupport::rerunInOwnProcessNamespace(argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
