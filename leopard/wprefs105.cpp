@@ -29,15 +29,15 @@ platform::WindowSpec wPrefs105::Layout()
 void wPrefs105::_CreateControls0()
 {
     using namespace wprefs105controls;
-    addControls(placedAt(aboutPanel(), aboutPanelStart));
+    addControls(platform::placedAt(aboutPanel(), aboutPanelStart));
     addControls(windowButtons());
-    addControls(placedAt(settingsPanelHead(), settingsPanelStart));
+    addControls(platform::placedAt(settingsPanelHead(), settingsPanelStart));
 }
 
 void wPrefs105::_CreateControls1()
 {
     using namespace wprefs105controls;
-    addControls(placedAt(settingsPanelTail(), settingsPanelStart));
+    addControls(platform::placedAt(settingsPanelTail(), settingsPanelStart));
     addControls(windowTail());
 }
 

@@ -188,13 +188,6 @@ QList<ControlSpec> windowTail()
     };
 }
 
-QList<ControlSpec> placedAt(QList<ControlSpec> rows, QPoint offset)
-{
-    for (ControlSpec &row : rows)
-        row.frame.translate(offset);
-    return rows;
-}
-
 const QList<ColourChoice> &colourChoices()
 {
     static const QList<ColourChoice> choices{

@@ -9,7 +9,7 @@
 // The fixed layout of wPrefs105: its 59 controls as rows of data, in the order they are made.
 // A panel's rows, the panel itself first, give each control where it stands while its panel is
 // shown (panel at the top left); the window makes them where the panel starts, out of view,
-// with placedAt.
+// with platform::placedAt.
 namespace wprefs105controls {
 
 // Where the panels stand when the window is made: the About panel below the 591-pixel content
@@ -27,9 +27,6 @@ QList<platform::ControlSpec> settingsPanelHead();
 QList<platform::ControlSpec> settingsPanelTail();
 // Window level, made last: Separator3.
 QList<platform::ControlSpec> windowTail();
-
-// The rows moved by offset.
-QList<platform::ControlSpec> placedAt(QList<platform::ControlSpec> rows, QPoint offset);
 
 // The seven icon colours, each with its radio button in the closed row (Placard1) and in the
 // open row (Placard2), in the order the rows show them from left to right.

@@ -556,6 +556,13 @@ void Window::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+QList<ControlSpec> placedAt(QList<ControlSpec> rows, QPoint offset)
+{
+    for (ControlSpec &row : rows)
+        row.frame.translate(offset);
+    return rows;
+}
+
 PictureSource pictureSource(PicturePtr (*namedPicture)())
 {
     return [namedPicture] {

@@ -99,6 +99,10 @@ struct ControlSpec {
     ControlFactory create;     // Toolbar and Object kinds
 };
 
+// The rows moved by offset: a panel's rows, given where they stand while the panel is shown,
+// placed where the panel starts.
+QList<ControlSpec> placedAt(QList<ControlSpec> rows, QPoint offset);
+
 // A window's own properties.
 struct WindowSpec {
     QString title;
