@@ -43,10 +43,9 @@ void wPrefs105::_CreateControls1()
 
 void wPrefs105::StaticText13_Open() { setVersionLabel(u"StaticText13"_s); }
 
-void wPrefs105::howtobutton1_Action() {}
-void wPrefs105::PushButton1_Action() {}
-void wPrefs105::versionsocket_Finished(qint32) {}
-void wPrefs105::bApplyButton_Action() {}
-void wPrefs105::bCloseButton_Action() {}
-void wPrefs105::TopToolBar1_Action(platform::ToolButton *) {}
-void wPrefs105::bResetToDefaultsButton_Action() {}
+void wPrefs105::PushButton1_Action() { checkForUpdatesNow(); }
+void wPrefs105::bApplyButton_Action() { mChangeIconPart1(false); }
+void wPrefs105::bCloseButton_Action() { close(); }
+
+// Installs nothing until the window runs its icon engine.
+void wPrefs105::mChangeIconPart1(bool) {}

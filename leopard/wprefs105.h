@@ -20,17 +20,17 @@ public:
     QString opencolour;          // "red", "green", "blue", "orange", "pink", "purple" or "black"
     QString closedcolour;        // from the same seven
 
+    // Apply (reset false) or restore iCal's own icons (reset true).
+    void mChangeIconPart1(bool reset) override;
+
 public slots:
     void StaticText13_Open();
 
-    // Bound here and filled by the window's behaviour, which it shares with the 10.4 window.
-    void howtobutton1_Action();
-    void PushButton1_Action();
-    void versionsocket_Finished(qint32 code);
+    // The handlers it shares with the 10.4 window under names of its own; the others
+    // (Donate, restore, toolbar, update result) are the window base's.
+    void PushButton1_Action(); // Check Now
     void bApplyButton_Action();
     void bCloseButton_Action();
-    void TopToolBar1_Action(platform::ToolButton *item);
-    void bResetToDefaultsButton_Action();
 
 protected:
     platform::WindowSpec Layout() override;

@@ -383,11 +383,12 @@ TEST_F(LeopardWindowTest, ReturnPressesCloseAndEscapePressesNothing)
     EXPECT_EQ(presses, (QMap<QString, int>{{u"bCloseButton"_s, 1}}));
 }
 
-TEST_F(LeopardWindowTest, BindsItsEightEventsToHandlersOfItsOwn)
+// The handlers it shares with the 10.4 window under the same names are the window base's.
+TEST_F(LeopardWindowTest, BindsItsEightEventsToHandlersOfTheWindow)
 {
     QStringList handlers;
     const QMetaObject *meta = window->metaObject();
-    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i)
+    for (int i = 0; i < meta->methodCount(); ++i)
         handlers << QString::fromLatin1(meta->method(i).name());
     QStringList bound;
     for (const QString &name : window->controlNames()) {
