@@ -17,6 +17,16 @@ tiger::EngineScripts RecordedScripts::scripts()
         copiesWithPassword << commands;
         return passwordAnswer;
     };
+    s.copyWithoutNeedingPasswordRestore = [this](const QStringList &commands) {
+        events << QStringLiteral("copyWithoutNeedingPasswordRestore");
+        restoreCopiesWithoutPassword << commands;
+        return restoreAnswer;
+    };
+    s.copyAndAskForPasswordRestore = [this](const QStringList &commands) {
+        events << QStringLiteral("copyAndAskForPasswordRestore");
+        restoreCopiesWithPassword << commands;
+        return passwordAnswer;
+    };
     s.launchDontHideiCal = [this] { events << QStringLiteral("launchDontHideiCal"); };
     s.quitTheDock = [this] { events << QStringLiteral("quitTheDock"); };
     s.bringSelfToFront = [this] { events << QStringLiteral("bringSelfToFront"); };

@@ -15,7 +15,10 @@ struct RecordedScripts {
     QStringList &events;
     QList<QStringList> copiesWithoutPassword;
     QList<QStringList> copiesWithPassword;
-    QString passwordAnswer;            // the password copy's result; empty: done
+    QList<QStringList> restoreCopiesWithoutPassword;
+    QList<QStringList> restoreCopiesWithPassword;
+    QString passwordAnswer;            // the password copies' result; empty: done
+    QString restoreAnswer;             // the restore copy without a password's result; empty: done
     QStringList processes;             // what the process scripts report
     QStringList countAnswers;          // when set, the count script answers these in turn (then the last)
     int countCalls = 0;

@@ -4,10 +4,14 @@
 //   engine_probe check-ical-running <scripts folder>
 //   engine_probe change-icon <closed> <open> <iCal bundle> <destination> <LoadOrRefresh text>
 //                            <permissions window hidden: 0|1> <scripts folder>
+//   engine_probe change-icon-105 <closed> <open> <iCal bundle> <destination>
+//                                <do not refresh the dock: 0|1> <permissions window hidden: 0|1>
+//                                <scripts folder>
 // The scripts are the settings application's numbers in that folder; the permissions window is a
 // stand-in that prints its name.
 #include "platform/core/scriptrunner.h"
 #include "platform/core/ui.h"
+#include "leopard/engine/iconinstall105.h"
 #include "shell/scriptwrappers.h"
 #include "tiger/icalrunning.h"
 #include "tiger/iconcache.h"
@@ -49,6 +53,12 @@ tiger::EngineScripts scriptsIn(const QString &folder)
     tiger::EngineScripts s;
     s.copyWithoutNeedingPassword = [=](const QStringList &c) { run("copyWithoutNeedingPassword", n.copyWithoutNeedingPassword, texts(c)); };
     s.copyAndAskForPassword = [=](const QStringList &c) { return run("copyAndAskForPassword", n.copyAndAskForPassword, texts(c)); };
+    s.copyWithoutNeedingPasswordRestore = [=](const QStringList &c) {
+        return run("copyWithoutNeedingPasswordRestore", n.copyWithoutNeedingPasswordRestore, texts(c));
+    };
+    s.copyAndAskForPasswordRestore = [=](const QStringList &c) {
+        return run("copyAndAskForPasswordRestore", n.copyAndAskForPasswordRestore, texts(c));
+    };
     s.launchDontHideiCal = [=] { run("launchDontHideiCal", n.launchDontHideiCal, {}); };
     s.quitTheDock = [=] { run("quitTheDock", n.quitTheDock, {}); };
     s.bringSelfToFront = [=] { run("bringSelfToFront", n.bringSelfToFront, {}); };
@@ -75,16 +85,21 @@ int main(int argc, char **argv)
         print(QStringLiteral("iCal running: ") + (running ? QStringLiteral("yes") : QStringLiteral("no")));
         return 0;
     }
-    if (args.value(0) == QLatin1String("change-icon") && args.size() == 8) {
+    const bool change104 = args.value(0) == QLatin1String("change-icon");
+    const bool change105 = args.value(0) == QLatin1String("change-icon-105");
+    if ((change104 || change105) && args.size() == 8) {
         const tiger::EngineScripts scripts = scriptsIn(args[7]);
         const bool hidden = args[6] == QLatin1String("1");
         const tiger::InstallHooks hooks = tiger::settingsWindowHooks(
             scripts, [hidden] { return hidden; }, [] { print(QStringLiteral("permissions window")); });
-        const QString result = tiger::mChangeIcon(args[1], args[2], {args[3], args[4]},
-                                                  tiger::afterChangeFromText(args[5]), hooks, scripts);
+        const QString result = change104
+            ? tiger::mChangeIcon(args[1], args[2], {args[3], args[4]}, tiger::afterChangeFromText(args[5]), hooks,
+                                 scripts)
+            : leopard::mChangeIcon(args[1], args[2], {args[3], args[4]}, args[5] == QLatin1String("1"), hooks,
+                                   scripts);
         print(QStringLiteral("result: ") + result);
         return 0;
     }
-    print(QStringLiteral("usage: engine_probe delete-icon-cache | change-icon ..."));
+    print(QStringLiteral("usage: engine_probe delete-icon-cache | change-icon ... | change-icon-105 ..."));
     return 2;
 }
