@@ -2,6 +2,8 @@
 
 #include "shell/scriptwrappers.h"
 
+#include <QFile>
+
 // The engine's default scripts are the program's wrappers; the tests bind their own, but the
 // wrappers still need a number table to link.
 
@@ -49,4 +51,30 @@ EngineTest::EngineTest()
     resources = iCal + QStringLiteral("/Contents/Resources");
     iconFolder = tree.rootPath(QStringLiteral("Applications/Tarnivel.app/Contents/Resources"));
     testsupport::writeFakeIcons(iconFolder);
+}
+
+testsupport::ProcessResult Unprivileged::probe(const QStringList &arguments)
+{
+    testsupport::openToEveryone(tree.root());
+    testsupport::openToEveryone(tree.home());
+    testsupport::openToEveryone(scratch.path());
+    QStringList command = testsupport::unprivilegedPrefix();
+    command << QStringLiteral(ENGINE_PROBE) << arguments;
+    return testsupport::runProcess(command.takeFirst(), command, tree.environment());
+}
+
+QStringList Unprivileged::probeLines(const testsupport::ProcessResult &result)
+{
+    return result.standardOutput.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void Unprivileged::makeReadOnly(const QString &path)
+{
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+}
+
+void Unprivileged::makeWritableForAll(const QString &path)
+{
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
+                                    | QFile::ReadOther | QFile::WriteOther);
 }

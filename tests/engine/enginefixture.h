@@ -1,10 +1,12 @@
 #pragma once
 
 #include "support/mactree.h"
+#include "support/process.h"
 #include "support/recordingui.h"
 #include "tiger/enginescripts.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 // Scripts that record each call into one event list (shared with the Ui's alerts and messages, so
@@ -42,4 +44,17 @@ protected:
     QString iCal;
     QString resources;
     QString iconFolder;
+};
+
+// For the paths where a file is not writable: the tests themselves run as root on CI, and root
+// may write every file, so the engine runs in the probe program (engine_probe) as an unprivileged
+// user, on this fixture's tree, with a scratch folder for stand-in scripts and their log.
+class Unprivileged : public EngineTest {
+protected:
+    testsupport::ProcessResult probe(const QStringList &arguments);
+    static QStringList probeLines(const testsupport::ProcessResult &result);
+    static void makeReadOnly(const QString &path);
+    static void makeWritableForAll(const QString &path);
+
+    QTemporaryDir scratch;
 };

@@ -11,35 +11,6 @@
 
 using namespace testsupport;
 
-class Unprivileged : public EngineTest {
-protected:
-    ProcessResult probe(const QStringList &arguments)
-    {
-        openToEveryone(tree.root());
-        openToEveryone(tree.home());
-        openToEveryone(scratch.path());
-        QStringList command = unprivilegedPrefix();
-        command << QStringLiteral(ENGINE_PROBE) << arguments;
-        return runProcess(command.takeFirst(), command, tree.environment());
-    }
-    QStringList probeLines(const ProcessResult &result) const
-    {
-        return result.standardOutput.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-    static void makeReadOnly(const QString &path)
-    {
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    }
-
-    static void makeWritableForAll(const QString &path)
-    {
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
-                                        | QFile::ReadOther | QFile::WriteOther);
-    }
-
-    QTemporaryDir scratch;
-};
-
 TEST_F(Unprivileged, CacheMatchesTheUserMayNotWriteAreSkippedAndDoNotCount)
 {
     const QString caches = tree.cachesFolder();
