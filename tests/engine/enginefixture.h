@@ -5,9 +5,15 @@
 #include "support/recordingui.h"
 #include "tiger/enginescripts.h"
 
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+// The mode the copy scripts give every icon file they install.
+inline constexpr QFile::Permissions mode664 = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
+                                            | QFile::WriteUser | QFile::ReadGroup | QFile::WriteGroup
+                                            | QFile::ReadOther;
 
 // Scripts that record each call into one event list (shared with the Ui's alerts and messages, so
 // tests see the whole order) and answer as the test sets them.

@@ -1,6 +1,7 @@
 // Apply and restore on 10.5 with the bundle's own scripts and icons on a temporary Mac tree: the
 // icon files really land in iCal and its Dock extra, with their modes, and a path that holds shell
 // syntax stays a path. The Dock test runs the engine in the probe, beside processes of its own.
+#include "engine/enginefixture.h"
 #include "leopard/engine/iconchoice105.h"
 #include "leopard/engine/iconinstall105.h"
 #include "platform/core/bundle.h"
@@ -20,9 +21,6 @@ using namespace leopard;
 
 namespace {
 const QString builtIconFolder = QStringLiteral(TARNIVEL_APP_DIR "/Contents/Resources");
-
-constexpr QFile::Permissions mode664 = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
-                                     | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther;
 } // namespace
 
 class LeopardRealScripts : public ::testing::Test {
