@@ -1,5 +1,6 @@
 #include "iconinstall.h"
 
+#include "platform/core/applicationlookup.h"
 #include "platform/core/shellpath.h"
 #include "platform/core/specialfolders.h"
 #include "platform/core/ui.h"
@@ -71,12 +72,15 @@ QString customIconFile(const QString &iCalLocation)
 }
 
 namespace {
-void runAfterChangeAction(AfterChange afterChange, const EngineScripts &scripts)
+void runAfterChangeAction(AfterChange afterChange, const QString &iCalLocation, const EngineScripts &scripts)
 {
     switch (afterChange) {
     case AfterChange::LaunchiCal:
-        if (scripts.launchDontHideiCal)
+        if (scripts.launchDontHideiCal) {
+            // The iCal just changed is the one to launch, wherever it is stored.
+            const platform::ScopedICalLocation resolved(iCalLocation);
             scripts.launchDontHideiCal();
+        }
         break;
     case AfterChange::DoNothing:
         break;
@@ -117,7 +121,7 @@ QString changeIcon(const QString &closedIcon, const InstallTarget &target, const
         hooks.afterCopy();
 
     if (copyResult.isEmpty()) {
-        runAfterChangeAction(afterChange, scripts);
+        runAfterChangeAction(afterChange, target.iCalLocation, scripts);
         QFile::remove(customIconFile(target.iCalLocation));
         mDeleteIconCache();
     }

@@ -139,14 +139,9 @@ QString wPrefs104::mChangeIcon(const QString &closedIcon, const QString &openIco
 
 bool wPrefs104::mCheckIfiCalIsRunning() { return tiger::mCheckIfiCalIsRunning(); }
 
+void wPrefs104::PushButton1_Action() { close(); }
 void wPrefs104::PushButton3_Action() { mChangeIconPart1(false); }
-void wPrefs104::bResetToDefaultsButton_Action() { mChangeIconPart1(true); }
-
-void wPrefs104::versionsocket_Finished(qint32) {}
-void wPrefs104::PushButton1_Action() {}
-void wPrefs104::TopToolBar1_Action(platform::ToolButton *) {}
-void wPrefs104::PushButton4_Action() {}
-void wPrefs104::howtobutton1_Action() {}
+void wPrefs104::PushButton4_Action() { checkForUpdatesNow(); }
 
 void wPrefs104::StaticText1_Open() { setVersionLabel(u"StaticText1"_s); }
 

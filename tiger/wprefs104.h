@@ -33,7 +33,7 @@ public:
     // daily schedule's time fields, takes the colours from the radio buttons once the user has
     // changed a choice, picks the icons for today or the fixed day, installs them and shows what
     // went wrong, if anything.
-    void mChangeIconPart1(bool reset);
+    void mChangeIconPart1(bool reset) override;
     // The choose-iCal dialog; sets iCalLocation to a picked "iCal.app", asks again after any
     // other pick, leaves it as it was on Cancel.
     void mChooseNewiCalLocation();
@@ -43,16 +43,9 @@ public:
     bool mCheckIfiCalIsRunning();
 
 public slots:
-    void PushButton3_Action();
-    void bResetToDefaultsButton_Action();
-
-    // Not built yet: the rest of the window's behaviour (update result, buttons, toolbar). Bound
-    // by the tables so that the window is complete; they do nothing for now.
-    void versionsocket_Finished(qint32 code);
-    void PushButton1_Action();
-    void TopToolBar1_Action(platform::ToolButton *item);
-    void PushButton4_Action();
-    void howtobutton1_Action();
+    void PushButton1_Action(); // Close
+    void PushButton3_Action(); // Apply
+    void PushButton4_Action(); // Check Now
 
     void StaticText1_Open();
 

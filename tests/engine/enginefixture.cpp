@@ -55,10 +55,20 @@ EngineTest::EngineTest()
 
 testsupport::ProcessResult Unprivileged::probe(const QStringList &arguments)
 {
+    openTree();
+    return runProbe(arguments);
+}
+
+void Unprivileged::openTree()
+{
     testsupport::openToEveryone(tree.root());
     testsupport::openToEveryone(tree.home());
     testsupport::openToEveryone(scratch.path());
-    QStringList command = testsupport::unprivilegedPrefix();
+}
+
+testsupport::ProcessResult Unprivileged::runProbe(const QStringList &arguments, const QStringList &groups)
+{
+    QStringList command = testsupport::unprivilegedPrefix(groups);
     command << QStringLiteral(ENGINE_PROBE) << arguments;
     return testsupport::runProcess(command.takeFirst(), command, tree.environment());
 }

@@ -57,7 +57,11 @@ protected:
 // user, on this fixture's tree, with a scratch folder for stand-in scripts and their log.
 class Unprivileged : public EngineTest {
 protected:
+    // Opens the tree to everyone, then runs the probe as the unprivileged user.
     testsupport::ProcessResult probe(const QStringList &arguments);
+    void openTree();
+    // As the unprivileged user, in no group but `groups`.
+    testsupport::ProcessResult runProbe(const QStringList &arguments, const QStringList &groups = {});
     static QStringList probeLines(const testsupport::ProcessResult &result);
     static void makeReadOnly(const QString &path);
     static void makeWritableForAll(const QString &path);

@@ -7,17 +7,17 @@
 //   engine_probe change-icon-105 <closed> <open> <iCal bundle> <destination>
 //                                <do not refresh the dock: 0|1> <permissions window hidden: 0|1>
 //                                <scripts folder>
-// The scripts are the settings application's numbers in that folder; the permissions window is a
-// stand-in that prints its name.
-#include "platform/core/scriptrunner.h"
-#include "platform/core/ui.h"
+// The scripts folder is a bundle's Contents/Resources/Scripts, run through the settings
+// application's script wrappers; the permissions window is a stand-in that prints its name.
 #include "leopard/engine/iconinstall105.h"
-#include "shell/scriptwrappers.h"
+#include "platform/core/bundle.h"
+#include "platform/core/ui.h"
 #include "tiger/icalrunning.h"
 #include "tiger/iconcache.h"
 #include "tiger/iconinstall.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <cstdio>
 
@@ -37,33 +37,29 @@ public:
     QString chooseFile(const platform::OpenFileDialogOptions &) override { return {}; }
 };
 
+// The program's own script wrappers (the settings application's numbers) on the scripts of a
+// bundle folder, <contents>/Resources/Scripts; each call is printed before it runs.
 tiger::EngineScripts scriptsIn(const QString &folder)
 {
-    const ScriptNumbers &n = settingsAppScriptNumbers;
-    auto run = [folder](const char *role, int number, const QVariantList &values) {
-        print(QStringLiteral("script: ") + QLatin1String(role));
-        return platform::runNumberedScript(folder, number, values);
-    };
-    auto texts = [](const QStringList &list) {
-        QVariantList values;
-        for (const QString &text : list)
-            values << text;
-        return values;
-    };
+    platform::setContentsFolderOverride(QDir::cleanPath(folder + QStringLiteral("/../..")));
+    const tiger::EngineScripts w = tiger::EngineScripts::wrappers();
+    auto announce = [](const char *role) { print(QStringLiteral("script: ") + QLatin1String(role)); };
     tiger::EngineScripts s;
-    s.copyWithoutNeedingPassword = [=](const QStringList &c) { run("copyWithoutNeedingPassword", n.copyWithoutNeedingPassword, texts(c)); };
-    s.copyAndAskForPassword = [=](const QStringList &c) { return run("copyAndAskForPassword", n.copyAndAskForPassword, texts(c)); };
+    s.copyWithoutNeedingPassword = [=](const QStringList &c) { announce("copyWithoutNeedingPassword"); w.copyWithoutNeedingPassword(c); };
+    s.copyAndAskForPassword = [=](const QStringList &c) { announce("copyAndAskForPassword"); return w.copyAndAskForPassword(c); };
     s.copyWithoutNeedingPasswordRestore = [=](const QStringList &c) {
-        return run("copyWithoutNeedingPasswordRestore", n.copyWithoutNeedingPasswordRestore, texts(c));
+        announce("copyWithoutNeedingPasswordRestore");
+        return w.copyWithoutNeedingPasswordRestore(c);
     };
     s.copyAndAskForPasswordRestore = [=](const QStringList &c) {
-        return run("copyAndAskForPasswordRestore", n.copyAndAskForPasswordRestore, texts(c));
+        announce("copyAndAskForPasswordRestore");
+        return w.copyAndAskForPasswordRestore(c);
     };
-    s.launchDontHideiCal = [=] { run("launchDontHideiCal", n.launchDontHideiCal, {}); };
-    s.quitTheDock = [=] { run("quitTheDock", n.quitTheDock, {}); };
-    s.bringSelfToFront = [=] { run("bringSelfToFront", n.bringSelfToFront, {}); };
-    s.returnNumberOfProcesses = [=] { return run("returnNumberOfProcesses", n.returnNumberOfProcesses, {}); };
-    s.returnNameOfProcess = [=](int i) { return run("returnNameOfProcess", n.returnNameOfProcess, {QVariant(i)}); };
+    s.launchDontHideiCal = [=] { announce("launchDontHideiCal"); w.launchDontHideiCal(); };
+    s.quitTheDock = [=] { announce("quitTheDock"); w.quitTheDock(); };
+    s.bringSelfToFront = [=] { announce("bringSelfToFront"); w.bringSelfToFront(); };
+    s.returnNumberOfProcesses = [=] { announce("returnNumberOfProcesses"); return w.returnNumberOfProcesses(); };
+    s.returnNameOfProcess = [=](int i) { announce("returnNameOfProcess"); return w.returnNameOfProcess(i); };
     return s;
 }
 } // namespace

@@ -31,8 +31,10 @@ protected:
     {
         StandInScripts scripts = StandInScripts::settingsApplication();
         scripts.passwordRefusal = passwordRefusal;
-        scripts.write(scratch.path() + QStringLiteral("/Scripts"), logPath());
-        return scratch.path() + QStringLiteral("/Scripts");
+        // The probe runs the scripts folder of a bundle, <Contents>/Resources/Scripts.
+        const QString folder = scratch.path() + QStringLiteral("/Contents/Resources/Scripts");
+        scripts.write(folder, logPath());
+        return folder;
     }
     QString logPath() const { return scratch.path() + QStringLiteral("/log"); }
 
@@ -70,20 +72,22 @@ TEST_F(LeopardUnprivileged, WritableAppEmptyAloneSparesThePassword)
     EXPECT_FALSE(QFileInfo::exists(customIcon()));
 }
 
+// The stand-in password copy refuses: a user without administrator rights cannot give files to
+// root, so no stand-in could end well here.
 TEST_F(LeopardUnprivileged, NotWritableAsksForThePasswordWithEightCommands)
 {
     const ProcessResult result = change(QStringLiteral("pinkblank.icns"), QStringLiteral("blackblank.icns"), false,
-                                        standInScripts());
+                                        standInScripts(QStringLiteral("User canceled.")));
     ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
     EXPECT_EQ(probeLines(result), QStringList({"beep", "script: bringSelfToFront", "permissions window",
                                                "script: copyAndAskForPassword", "script: bringSelfToFront",
-                                               "script: quitTheDock", "result: "}));
+                                               "result: "}));
     const QList<QStringList> calls = readScriptLog(logPath());
-    ASSERT_GE(calls.size(), 2);
+    ASSERT_EQ(calls.size(), 3);
     EXPECT_EQ(calls[1].first(), QStringLiteral("copyAndAskForPassword"));
     ASSERT_EQ(calls[1].mid(1).size(), 8);
     EXPECT_EQ(calls[1].last(), QStringLiteral("chown 0 ") + closedTarget());
-    EXPECT_FALSE(QFileInfo::exists(cacheItem()));
+    expectNothingChanged();
 }
 
 TEST_F(LeopardUnprivileged, RefusedRestoreWithTwelveCommandsChangesNothing)
