@@ -78,6 +78,15 @@ QStringList Unprivileged::probeLines(const testsupport::ProcessResult &result)
     return result.standardOutput.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+QStringList Unprivileged::refusedPasswordCopyLines(const QString &role, bool permissionsWindowShown)
+{
+    QStringList lines = {QStringLiteral("beep"), QStringLiteral("script: bringSelfToFront")};
+    if (permissionsWindowShown)
+        lines << QStringLiteral("permissions window");
+    return lines << QStringLiteral("script: ") + role << QStringLiteral("script: bringSelfToFront")
+                 << QStringLiteral("result: ");
+}
+
 void Unprivileged::makeReadOnly(const QString &path)
 {
     QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);

@@ -63,6 +63,10 @@ protected:
     // As the unprivileged user, in no group but `groups`.
     testsupport::ProcessResult runProbe(const QStringList &arguments, const QStringList &groups = {});
     static QStringList probeLines(const testsupport::ProcessResult &result);
+    // What the probe prints for a copy that asks for a password and is refused: the alert,
+    // bring-to-front, the permissions window unless it is hidden, the copy script `role`,
+    // bring-to-front again, and no message.
+    static QStringList refusedPasswordCopyLines(const QString &role, bool permissionsWindowShown);
     static void makeReadOnly(const QString &path);
     static void makeWritableForAll(const QString &path);
 

@@ -155,9 +155,7 @@ TEST_F(PasswordPath, AlertFrontPermissionsThenTwelveCommandsAndARefusalChangesNo
 {
     const ProcessResult result = change(false, scriptsFolder());
     ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
-    EXPECT_EQ(probeLines(result), QStringList({"beep", "script: bringSelfToFront", "permissions window",
-                                               "script: copyAndAskForPassword", "script: bringSelfToFront",
-                                               "result: "}));
+    EXPECT_EQ(probeLines(result), refusedPasswordCopyLines(QStringLiteral("copyAndAskForPassword"), true));
     const QList<QStringList> calls = readScriptLog(logPath());
     ASSERT_EQ(calls.size(), 3);
     EXPECT_EQ(calls[1].first(), QStringLiteral("copyAndAskForPassword"));
@@ -169,8 +167,7 @@ TEST_F(PasswordPath, AlertFrontPermissionsThenTwelveCommandsAndARefusalChangesNo
 TEST_F(PasswordPath, HiddenPermissionsWindowIsNotShown)
 {
     const ProcessResult result = change(true, scriptsFolder());
-    EXPECT_EQ(probeLines(result), QStringList({"beep", "script: bringSelfToFront", "script: copyAndAskForPassword",
-                                               "script: bringSelfToFront", "result: "}));
+    EXPECT_EQ(probeLines(result), refusedPasswordCopyLines(QStringLiteral("copyAndAskForPassword"), false));
     expectNothingChanged();
 }
 
@@ -180,8 +177,6 @@ TEST_F(PasswordPath, BundlePasswordScriptRefusedChangesNothing)
 {
     const ProcessResult result = change(false, QStringLiteral(TARNIVEL_APP_DIR "/Contents/Resources/Scripts"));
     ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
-    EXPECT_EQ(probeLines(result), QStringList({"beep", "script: bringSelfToFront", "permissions window",
-                                               "script: copyAndAskForPassword", "script: bringSelfToFront",
-                                               "result: "}));
+    EXPECT_EQ(probeLines(result), refusedPasswordCopyLines(QStringLiteral("copyAndAskForPassword"), true));
     expectNothingChanged();
 }

@@ -79,9 +79,7 @@ TEST_F(LeopardUnprivileged, NotWritableAsksForThePasswordWithEightCommands)
     const ProcessResult result = change(QStringLiteral("pinkblank.icns"), QStringLiteral("blackblank.icns"), false,
                                         standInScripts(QStringLiteral("User canceled.")));
     ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
-    EXPECT_EQ(probeLines(result), QStringList({"beep", "script: bringSelfToFront", "permissions window",
-                                               "script: copyAndAskForPassword", "script: bringSelfToFront",
-                                               "result: "}));
+    EXPECT_EQ(probeLines(result), refusedPasswordCopyLines(QStringLiteral("copyAndAskForPassword"), true));
     const QList<QStringList> calls = readScriptLog(logPath());
     ASSERT_EQ(calls.size(), 3);
     EXPECT_EQ(calls[1].first(), QStringLiteral("copyAndAskForPassword"));
@@ -95,9 +93,7 @@ TEST_F(LeopardUnprivileged, RefusedRestoreWithTwelveCommandsChangesNothing)
     const ProcessResult result = change(QStringLiteral("OriginalBlank.icns"), QStringLiteral("OriginalBlank.icns"),
                                         true, standInScripts(QStringLiteral("User canceled.")));
     ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
-    EXPECT_EQ(probeLines(result), QStringList({"beep", "script: bringSelfToFront",
-                                               "script: copyAndAskForPasswordRestore", "script: bringSelfToFront",
-                                               "result: "}));
+    EXPECT_EQ(probeLines(result), refusedPasswordCopyLines(QStringLiteral("copyAndAskForPasswordRestore"), false));
     const QList<QStringList> calls = readScriptLog(logPath());
     ASSERT_EQ(calls.size(), 3);
     const QStringList commands = calls[1].mid(1);
@@ -114,8 +110,6 @@ TEST_F(LeopardUnprivileged, BundlePasswordScriptRefusedChangesNothing)
     const ProcessResult result = change(QStringLiteral("redblank.icns"), QStringLiteral("redblank.icns"), false,
                                         QStringLiteral(TARNIVEL_APP_DIR "/Contents/Resources/Scripts"));
     ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
-    EXPECT_EQ(probeLines(result), QStringList({"beep", "script: bringSelfToFront", "permissions window",
-                                               "script: copyAndAskForPassword", "script: bringSelfToFront",
-                                               "result: "}));
+    EXPECT_EQ(probeLines(result), refusedPasswordCopyLines(QStringLiteral("copyAndAskForPassword"), true));
     expectNothingChanged();
 }
