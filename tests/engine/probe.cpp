@@ -4,8 +4,12 @@
 //   engine_probe check-ical-running <scripts folder>
 //   engine_probe change-icon <closed> <open> <iCal bundle> <destination> <LoadOrRefresh text>
 //                            <permissions window hidden: 0|1> <scripts folder>
+//   engine_probe change-icon-105 <closed> <open> <iCal bundle> <destination>
+//                                <do not refresh the dock: 0|1> <permissions window hidden: 0|1>
+//                                <scripts folder>
 // The scripts folder is a bundle's Contents/Resources/Scripts, run through the settings
 // application's script wrappers; the permissions window is a stand-in that prints its name.
+#include "leopard/engine/iconinstall105.h"
 #include "platform/core/bundle.h"
 #include "platform/core/ui.h"
 #include "tiger/icalrunning.h"
@@ -43,6 +47,14 @@ tiger::EngineScripts scriptsIn(const QString &folder)
     tiger::EngineScripts s;
     s.copyWithoutNeedingPassword = [=](const QStringList &c) { announce("copyWithoutNeedingPassword"); w.copyWithoutNeedingPassword(c); };
     s.copyAndAskForPassword = [=](const QStringList &c) { announce("copyAndAskForPassword"); return w.copyAndAskForPassword(c); };
+    s.copyWithoutNeedingPasswordRestore = [=](const QStringList &c) {
+        announce("copyWithoutNeedingPasswordRestore");
+        return w.copyWithoutNeedingPasswordRestore(c);
+    };
+    s.copyAndAskForPasswordRestore = [=](const QStringList &c) {
+        announce("copyAndAskForPasswordRestore");
+        return w.copyAndAskForPasswordRestore(c);
+    };
     s.launchDontHideiCal = [=] { announce("launchDontHideiCal"); w.launchDontHideiCal(); };
     s.quitTheDock = [=] { announce("quitTheDock"); w.quitTheDock(); };
     s.bringSelfToFront = [=] { announce("bringSelfToFront"); w.bringSelfToFront(); };
@@ -69,16 +81,21 @@ int main(int argc, char **argv)
         print(QStringLiteral("iCal running: ") + (running ? QStringLiteral("yes") : QStringLiteral("no")));
         return 0;
     }
-    if (args.value(0) == QLatin1String("change-icon") && args.size() == 8) {
+    const bool change104 = args.value(0) == QLatin1String("change-icon");
+    const bool change105 = args.value(0) == QLatin1String("change-icon-105");
+    if ((change104 || change105) && args.size() == 8) {
         const tiger::EngineScripts scripts = scriptsIn(args[7]);
         const bool hidden = args[6] == QLatin1String("1");
         const tiger::InstallHooks hooks = tiger::settingsWindowHooks(
             scripts, [hidden] { return hidden; }, [] { print(QStringLiteral("permissions window")); });
-        const QString result = tiger::mChangeIcon(args[1], args[2], {args[3], args[4]},
-                                                  tiger::afterChangeFromText(args[5]), hooks, scripts);
+        const QString result = change104
+            ? tiger::mChangeIcon(args[1], args[2], {args[3], args[4]}, tiger::afterChangeFromText(args[5]), hooks,
+                                 scripts)
+            : leopard::mChangeIcon(args[1], args[2], {args[3], args[4]}, args[5] == QLatin1String("1"), hooks,
+                                   scripts);
         print(QStringLiteral("result: ") + result);
         return 0;
     }
-    print(QStringLiteral("usage: engine_probe delete-icon-cache | change-icon ..."));
+    print(QStringLiteral("usage: engine_probe delete-icon-cache | change-icon ... | change-icon-105 ..."));
     return 2;
 }

@@ -2,6 +2,7 @@
 // move, the Dock really quits, the process walk sees real processes. The tests that look at
 // processes run the engine in the probe, in a process-id namespace of its own where it can, so
 // the processes of tests running beside them do not count.
+#include "engine/enginefixture.h"
 #include "platform/core/bundle.h"
 #include "support/mactree.h"
 #include "support/process.h"
@@ -31,9 +32,6 @@ EngineScripts bundleScripts()
     platform::setContentsFolderOverride(QStringLiteral(TARNIVEL_APP_DIR "/Contents"));
     return EngineScripts::wrappers();
 }
-
-constexpr QFile::Permissions mode664 = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
-                                     | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther;
 } // namespace
 
 class RealScripts : public ::testing::Test {

@@ -14,44 +14,6 @@
 
 using namespace testsupport;
 
-class Unprivileged : public EngineTest {
-protected:
-    ProcessResult probe(const QStringList &arguments)
-    {
-        openTree();
-        return runProbe(arguments);
-    }
-    void openTree()
-    {
-        openToEveryone(tree.root());
-        openToEveryone(tree.home());
-        openToEveryone(scratch.path());
-    }
-    // As the unprivileged user, in no group but `groups`.
-    ProcessResult runProbe(const QStringList &arguments, const QStringList &groups = {})
-    {
-        QStringList command = unprivilegedPrefix(groups);
-        command << QStringLiteral(ENGINE_PROBE) << arguments;
-        return runProcess(command.takeFirst(), command, tree.environment());
-    }
-    QStringList probeLines(const ProcessResult &result) const
-    {
-        return result.standardOutput.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-    static void makeReadOnly(const QString &path)
-    {
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    }
-
-    static void makeWritableForAll(const QString &path)
-    {
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
-                                        | QFile::ReadOther | QFile::WriteOther);
-    }
-
-    QTemporaryDir scratch;
-};
-
 TEST_F(Unprivileged, CacheMatchesTheUserMayNotWriteAreSkippedAndDoNotCount)
 {
     const QString caches = tree.cachesFolder();
@@ -193,9 +155,7 @@ TEST_F(PasswordPath, AlertFrontPermissionsThenTwelveCommandsAndARefusalChangesNo
 {
     const ProcessResult result = change(false, scriptsFolder());
     ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
-    EXPECT_EQ(probeLines(result), QStringList({"beep", "script: bringSelfToFront", "permissions window",
-                                               "script: copyAndAskForPassword", "script: bringSelfToFront",
-                                               "result: "}));
+    EXPECT_EQ(probeLines(result), refusedPasswordCopyLines(QStringLiteral("copyAndAskForPassword"), true));
     const QList<QStringList> calls = readScriptLog(logPath());
     ASSERT_EQ(calls.size(), 3);
     EXPECT_EQ(calls[1].first(), QStringLiteral("copyAndAskForPassword"));
@@ -207,8 +167,7 @@ TEST_F(PasswordPath, AlertFrontPermissionsThenTwelveCommandsAndARefusalChangesNo
 TEST_F(PasswordPath, HiddenPermissionsWindowIsNotShown)
 {
     const ProcessResult result = change(true, scriptsFolder());
-    EXPECT_EQ(probeLines(result), QStringList({"beep", "script: bringSelfToFront", "script: copyAndAskForPassword",
-                                               "script: bringSelfToFront", "result: "}));
+    EXPECT_EQ(probeLines(result), refusedPasswordCopyLines(QStringLiteral("copyAndAskForPassword"), false));
     expectNothingChanged();
 }
 
@@ -218,8 +177,6 @@ TEST_F(PasswordPath, BundlePasswordScriptRefusedChangesNothing)
 {
     const ProcessResult result = change(false, QStringLiteral(TARNIVEL_APP_DIR "/Contents/Resources/Scripts"));
     ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
-    EXPECT_EQ(probeLines(result), QStringList({"beep", "script: bringSelfToFront", "permissions window",
-                                               "script: copyAndAskForPassword", "script: bringSelfToFront",
-                                               "result: "}));
+    EXPECT_EQ(probeLines(result), refusedPasswordCopyLines(QStringLiteral("copyAndAskForPassword"), true));
     expectNothingChanged();
 }
