@@ -79,10 +79,15 @@ ScriptEnvironment &scriptEnvironment()
     return environment;
 }
 
+struct ProgramRun {
+    QByteArray output;
+    bool succeeded = false; // started, not killed by a signal, exited with 0
+};
+
 // Starts `script` with `arguments` the cheapest way there is (posix_spawn: no copy of this
 // program's memory), standard input empty, standard error shared with this program, and
 // returns what it wrote to standard output once it has ended.
-QByteArray runProgram(const QByteArray &script, const QList<QByteArray> &arguments, QByteArray parameterTypes)
+ProgramRun runProgram(const QByteArray &script, const QList<QByteArray> &arguments, QByteArray parameterTypes)
 {
     std::vector<char *> argv;
     QByteArray program = script;
@@ -96,9 +101,10 @@ QByteArray runProgram(const QByteArray &script, const QList<QByteArray> &argumen
     char **environment = scriptEnvironment().withRunVariables(
         parameterTypes.data(), snapshot ? const_cast<char *>(snapshot->environmentEntry().constData()) : nullptr);
 
+    ProgramRun run;
     int output[2];
     if (::pipe2(output, O_CLOEXEC) != 0)
-        return {};
+        return run;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -124,26 +130,28 @@ QByteArray runProgram(const QByteArray &script, const QList<QByteArray> &argumen
     posix_spawn_file_actions_destroy(&actions);
     ::close(output[1]);
 
-    QByteArray result;
     if (!failed) {
         char buffer[4096];
         for (;;) {
             const ssize_t got = ::read(output[0], buffer, sizeof buffer);
             if (got > 0)
-                result.append(buffer, got);
+                run.output.append(buffer, got);
             else if (got == 0 || errno != EINTR)
                 break;
         }
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        int status = 0;
+        pid_t waited = 0;
+        while ((waited = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
         }
+        run.succeeded = waited == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
     ::close(output[0]);
-    return result;
+    return run;
 }
 
 } // namespace
 
-QString runNumberedScript(const QString &scriptsFolder, int number, const QVariantList &values)
+ScriptRun runNumberedScriptToEnd(const QString &scriptsFolder, int number, const QVariantList &values)
 {
     const QString script = child(scriptsFolder, QString::number(number));
     const QFileInfo info(script);
@@ -164,12 +172,20 @@ QString runNumberedScript(const QString &scriptsFolder, int number, const QVaria
         }
     }
 
-    QString result = QString::fromUtf8(runProgram(QFile::encodeName(script), arguments, types));
-    if (result.endsWith(QLatin1Char('\n')))
-        result.chop(1);
-    if (result.endsWith(QLatin1Char('\r')))
-        result.chop(1);
-    return result;
+    const ProgramRun program = runProgram(QFile::encodeName(script), arguments, types);
+    ScriptRun run;
+    run.output = QString::fromUtf8(program.output);
+    if (run.output.endsWith(QLatin1Char('\n')))
+        run.output.chop(1);
+    if (run.output.endsWith(QLatin1Char('\r')))
+        run.output.chop(1);
+    run.succeeded = program.succeeded;
+    return run;
+}
+
+QString runNumberedScript(const QString &scriptsFolder, int number, const QVariantList &values)
+{
+    return runNumberedScriptToEnd(scriptsFolder, number, values).output;
 }
 
 } // namespace platform

@@ -2,9 +2,10 @@
 // move, the Dock really quits, the process walk sees real processes. The tests that look at
 // processes run in a process-id namespace of their own where they can (the engine in the probe,
 // or the test itself), so the processes of tests running beside them do not count.
+#include "engine/enginefixture.h"
+#include "platform/core/bundle.h"
 #include "platform/core/processsnapshot.h"
 #include "platform/core/scriptrunner.h"
-#include "shell/scriptwrappers.h"
 #include "support/mactree.h"
 #include "support/namedprocesses.h"
 #include "support/process.h"
@@ -34,26 +35,12 @@ namespace {
 const QString iconFolder = QStringLiteral(TARNIVEL_APP_DIR "/Contents/Resources");
 const QString scriptsFolder = iconFolder + QStringLiteral("/Scripts");
 
+// The settings application's script wrappers, on the built bundle's scripts.
 EngineScripts bundleScripts()
 {
-    const ScriptNumbers &n = settingsAppScriptNumbers;
-    auto texts = [](const QStringList &list) {
-        QVariantList values;
-        for (const QString &text : list)
-            values << text;
-        return values;
-    };
-    EngineScripts s;
-    s.copyWithoutNeedingPassword = [=](const QStringList &c) { platform::runNumberedScript(scriptsFolder, n.copyWithoutNeedingPassword, texts(c)); };
-    s.copyAndAskForPassword = [=](const QStringList &c) { return platform::runNumberedScript(scriptsFolder, n.copyAndAskForPassword, texts(c)); };
-    s.quitTheDock = [=] { platform::runNumberedScript(scriptsFolder, n.quitTheDock, {}); };
-    s.returnNumberOfProcesses = [=] { return platform::runNumberedScript(scriptsFolder, n.returnNumberOfProcesses, {}); };
-    s.returnNameOfProcess = [=](int i) { return platform::runNumberedScript(scriptsFolder, n.returnNameOfProcess, {QVariant(i)}); };
-    return s;
+    platform::setContentsFolderOverride(QStringLiteral(TARNIVEL_APP_DIR "/Contents"));
+    return EngineScripts::wrappers();
 }
-
-constexpr QFile::Permissions mode664 = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
-                                     | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther;
 } // namespace
 
 class RealScripts : public ::testing::Test {
@@ -64,6 +51,7 @@ protected:
         iCal = tree.makeICal();
         resources = iCal + QStringLiteral("/Contents/Resources");
     }
+    ~RealScripts() override { platform::setContentsFolderOverride({}); }
     QString target(const char *name) const { return resources + QLatin1Char('/') + QLatin1String(name); }
 
     MacTree tree;
