@@ -6,12 +6,12 @@
 #include "platform/core/ui.h"
 #include "prefstore/xmlpreferences.h"
 #include "switcher/menu.h"
-#include "tiger/icallocation.h"
-#include "tiger/icalrunning.h"
-#include "tiger/iconcache.h"
-#include "tiger/iconchoice.h"
-#include "tiger/iconfolder.h"
-#include "tiger/iconinstall.h"
+#include "tiger/engine/icallocation.h"
+#include "tiger/engine/icalrunning.h"
+#include "tiger/engine/iconcache.h"
+#include "tiger/engine/iconchoice.h"
+#include "tiger/engine/iconfolder.h"
+#include "tiger/engine/iconinstall.h"
 
 #include <QDate>
 #include <QFileInfo>

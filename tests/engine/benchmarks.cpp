@@ -3,9 +3,9 @@
 // the number of processes.
 #include "platform/core/scriptrunner.h"
 #include "platform/core/textnumber.h"
-#include "shell/scriptwrappers.h"
+#include "scriptwrappers/scriptwrappers.h"
 #include "support/idleprocesses.h"
-#include "tiger/icalrunning.h"
+#include "tiger/engine/icalrunning.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "enginefixture.h"
 
-#include "shell/scriptwrappers.h"
+#include "scriptwrappers/scriptwrappers.h"
 
 // The engine's default scripts are the program's wrappers; the tests bind their own, but the
 // wrappers still need a number table to link.

@@ -2,7 +2,7 @@
 
 #include "support/mactree.h"
 #include "support/recordingui.h"
-#include "tiger/enginescripts.h"
+#include "tiger/engine/enginescripts.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -8,10 +8,10 @@
 // stand-in that prints its name.
 #include "platform/core/scriptrunner.h"
 #include "platform/core/ui.h"
-#include "shell/scriptwrappers.h"
-#include "tiger/icalrunning.h"
-#include "tiger/iconcache.h"
-#include "tiger/iconinstall.h"
+#include "scriptwrappers/scriptwrappers.h"
+#include "tiger/engine/icalrunning.h"
+#include "tiger/engine/iconcache.h"
+#include "tiger/engine/iconinstall.h"
 
 #include <QCoreApplication>
 

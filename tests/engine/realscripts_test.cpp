@@ -3,14 +3,14 @@
 // processes run the engine in the probe, in a process-id namespace of its own where it can, so
 // the processes of tests running beside them do not count.
 #include "platform/core/scriptrunner.h"
-#include "shell/scriptwrappers.h"
+#include "scriptwrappers/scriptwrappers.h"
 #include "support/mactree.h"
 #include "support/process.h"
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
-#include "tiger/icalrunning.h"
-#include "tiger/iconchoice.h"
-#include "tiger/iconinstall.h"
+#include "tiger/engine/icalrunning.h"
+#include "tiger/engine/iconchoice.h"
+#include "tiger/engine/iconinstall.h"
 
 #include <QDir>
 #include <QFile>

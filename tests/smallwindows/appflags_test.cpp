@@ -1,4 +1,4 @@
-#include "shell/app.h"
+#include "app/app.h"
 #include "shell/startwin.h"
 #include "shell/welcome.h"
 #include "shell/wpermissionswindow.h"

@@ -5,13 +5,13 @@
 // stand-ins in a bundle of the test's own, or with the program's own scripts.
 #include "platform/core/bundle.h"
 #include "shell/appflags.h"
-#include "shell/scriptwrappers.h"
+#include "scriptwrappers/scriptwrappers.h"
 #include "shell/wpermissionswindow.h"
 #include "support/mactree.h"
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
 #include "support/standinscripts.h"
-#include "tiger/icallocation.h"
+#include "tiger/engine/icallocation.h"
 #include "tiger/wprefs104.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "shell/app.h"
+#include "app/app.h"
 #include "shell/menu.h"
-#include "shell/scriptwrappers.h"
+#include "scriptwrappers/scriptwrappers.h"
 #include "prefstore/xmlpreferences.h"
 
 int main(int argc, char **argv)

@@ -2,7 +2,7 @@
 
 #include "platform/gui/picture.h"
 #include "platform/gui/window.h"
-#include "tiger/iconinstall.h"
+#include "tiger/engine/iconinstall.h"
 
 // What the 10.4 and 10.5 settings windows share. Both hold an About panel "rAbout" and a
 // Settings panel "rSettings" and switch between them by moving them; both carry a version

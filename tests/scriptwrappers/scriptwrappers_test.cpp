@@ -1,6 +1,6 @@
 // The script wrappers: which numbered script each runs in each program, and how its values
 // reach the script. The scripts are stand-ins that record how they were called.
-#include "shell/scriptwrappers.h"
+#include "scriptwrappers/scriptwrappers.h"
 #include "support/mactree.h"
 
 #include "platform/core/bundle.h"

@@ -1,5 +1,5 @@
 // The App object of the settings application: its Help handlers and their binding by name.
-#include "shell/app.h"
+#include "app/app.h"
 #include "support/mactree.h"
 #include "support/recordingui.h"
 

@@ -3,8 +3,8 @@
 #include "platform/core/bundle.h"
 #include "shell/appflags.h"
 #include "shell/wpermissionswindow.h"
-#include "tiger/iconcache.h"
-#include "tiger/iconfolder.h"
+#include "tiger/engine/iconcache.h"
+#include "tiger/engine/iconfolder.h"
 
 #include <QLabel>
 
