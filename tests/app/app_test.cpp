@@ -66,8 +66,12 @@ TEST_F(AppWithBundle, TheHelpItemsReachTheAppThroughTheMenuBar)
     platform::MenuHandlers windowHandlers;
     QMenuBar *bar = platform::buildMenuBar(*app().menuBar(), &window, &windowHandlers);
 
-    for (const char *name : {"HelpHowToDonate", "HelpSubmitAQuestion", "HelpKestriVanOnline"})
-        bar->findChild<QAction *>(QLatin1String(name))->trigger();
+    for (const char *name : {"HelpHowToDonate", "HelpSubmitAQuestion", "HelpKestriVanOnline"}) {
+        QAction *item = bar->findChild<QAction *>(QLatin1String(name));
+        ASSERT_NE(item, nullptr) << name;
+        ASSERT_TRUE(item->isEnabled()) << name;
+        item->trigger();
+    }
 
     EXPECT_EQ(ui.openedUrls, (QStringList{"http://127.0.0.1:8765/donate.html", "mailto:help@maker.example",
                                           "http://127.0.0.1:8765/"}));

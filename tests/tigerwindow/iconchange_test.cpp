@@ -4,10 +4,11 @@
 // on a temporary Mac tree. The copies run through the window's script wrappers, with recording
 // stand-ins in a bundle of the test's own, or with the program's own scripts.
 #include "platform/core/bundle.h"
-#include "shell/appflags.h"
 #include "scriptwrappers/scriptwrappers.h"
+#include "shell/appflags.h"
 #include "shell/wpermissionswindow.h"
 #include "support/mactree.h"
+#include "support/press.h"
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
 #include "support/standinscripts.h"
@@ -72,7 +73,7 @@ protected:
                 auto *permissions = qobject_cast<wPermissionsWindow *>(shown);
                 if (permissions && permissions->isVisible()) {
                     ui.events << u"permissions window"_s;
-                    permissions->pushButton(u"PushButton1"_s)->click();
+                    EXPECT_TRUE(testsupport::press(permissions, u"PushButton1"_s));
                 }
             }
         });
@@ -95,8 +96,8 @@ protected:
         window->setValue(closedRadio, true);
         window->setValue(openRadio, true);
     }
-    void apply() { window->pushButton(u"PushButton3"_s)->click(); }
-    void restore() { window->pushButton(u"bResetToDefaultsButton"_s)->click(); }
+    void apply() { ASSERT_TRUE(testsupport::press(window, u"PushButton3"_s)); }
+    void restore() { ASSERT_TRUE(testsupport::press(window, u"bResetToDefaultsButton"_s)); }
 
     // The three targets hold the closed icon, then the open icon twice.
     void expectInstalled(const QString &closedIcon, const QString &openIcon) const

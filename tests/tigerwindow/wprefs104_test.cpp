@@ -3,6 +3,7 @@
 #include "shell/namedpictures.h"
 #include "shell/toptoolbar.h"
 #include "support/mactree.h"
+#include "support/press.h"
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
 #include "tiger/wprefs104.h"
@@ -322,7 +323,7 @@ TEST_F(TigerWindowTest, EveryColourChoiceAndDayChangeIsNoted)
             // Another button of the row is on before, as after loading the settings.
             window->setValue(row[(i + 1) % row.size()], true);
             window->selectionschanged = false;
-            window->radioButton(row[i])->click();
+            ASSERT_TRUE(testsupport::press(window, row[i]));
             EXPECT_TRUE(window->selectionschanged) << row[i].toStdString();
         }
     }

@@ -1,6 +1,7 @@
 #include "loopbackserver.h"
 #include "shell/macpadversionchecksocket.h"
 #include "shell/versionwindow.h"
+#include "support/press.h"
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
 
@@ -85,7 +86,7 @@ TEST_F(VersionWindow, ReturnDownloadsAndEscapeCancels)
 
 TEST_F(VersionWindow, DownloadWithoutAPageOpensTheHomePage)
 {
-    window->pushButton(QStringLiteral("PushButton1"))->click();
+    ASSERT_TRUE(testsupport::press(window, QStringLiteral("PushButton1")));
     EXPECT_EQ(ui.openedUrls, QStringList{"http://127.0.0.1:9/"});
 }
 
