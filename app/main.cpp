@@ -1,7 +1,6 @@
 #include "app/app.h"
-#include "shell/menu.h"
-#include "scriptwrappers/scriptwrappers.h"
 #include "prefstore/xmlpreferences.h"
+#include "shell/menu.h"
 
 int main(int argc, char **argv)
 {
