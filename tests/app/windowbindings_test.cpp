@@ -2,11 +2,11 @@
 // table: a misspelt handler or one with the wrong arguments shows here, not when the user first
 // raises that event.
 #include "leopard/wprefs105.h"
-#include "platform/core/bundle.h"
 #include "shell/startwin.h"
 #include "shell/versionwindow.h"
 #include "shell/wpermissionswindow.h"
 #include "support/mactree.h"
+#include "support/overrides.h"
 #include "support/recordingui.h"
 #include "tiger/wprefs104.h"
 
@@ -36,7 +36,6 @@ void PrintTo(const WindowCase &c, std::ostream *out) { *out << c.name; }
 
 class WindowBindings : public ::testing::TestWithParam<WindowCase> {
 protected:
-    void SetUp() override { platform::setContentsFolderOverride(QStringLiteral(TARNIVEL_APP_DIR "/Contents")); }
     void TearDown() override
     {
         // Deleting one window may delete others it owns.
@@ -47,11 +46,11 @@ protected:
         }
         for (const QPointer<platform::Window> &window : windows)
             delete window.data();
-        platform::setContentsFolderOverride(QString());
     }
 
     testsupport::MacTree tree;
     testsupport::RecordingUi ui;
+    testsupport::ContentsFolderOverride contents{QStringLiteral(TARNIVEL_APP_DIR "/Contents")};
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "shell/appflags.h"
 #include "shell/wpermissionswindow.h"
 #include "support/mactree.h"
+#include "support/overrides.h"
 #include "support/press.h"
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
@@ -60,10 +61,9 @@ protected:
         StandInScripts::settingsApplication().write(iconFolder + u"/Scripts"_s, logPath());
 
         // The program's bundle gives the pictures the window is made with.
-        platform::setContentsFolderOverride(QStringLiteral(TARNIVEL_APP_DIR "/Contents"));
         window = platform::Window::make<IconWindow>();
         window->icons = iconFolder;
-        platform::setContentsFolderOverride(bundle + u"/Contents"_s);
+        contents.set(bundle + u"/Contents"_s);
         // Quiet unless a test asks for more: no process walk, no Dock.
         window->setValue(u"cDoNotLoadiCalOrRefreshDock"_s, true);
 
@@ -82,8 +82,6 @@ protected:
     ~WindowIconChange() override
     {
         delete window;
-        platform::setContentsFolderOverride(QString());
-        appFlags() = AppFlags();
     }
 
     QString logPath() const { return scratch.path() + u"/scripts.log"_s; }
@@ -114,6 +112,8 @@ protected:
 
     MacTree tree;
     RecordingUi ui;
+    testsupport::ContentsFolderOverride contents{QStringLiteral(TARNIVEL_APP_DIR "/Contents")};
+    testsupport::FreshAppFlags flags;
     QTemporaryDir scratch;
     QTimer dismisser;
     QString iCal;
@@ -367,7 +367,7 @@ TEST_F(WindowIconChange, BeforeAPasswordTheAlertBringToFrontAndThePermissionsWin
 TEST_F(WindowIconChange, ApplyAndRestoreWithTheProgramsOwnScripts)
 {
     const QString builtIcons = QStringLiteral(TARNIVEL_APP_DIR "/Contents/Resources");
-    platform::setContentsFolderOverride(QStringLiteral(TARNIVEL_APP_DIR "/Contents"));
+    contents.set(QStringLiteral(TARNIVEL_APP_DIR "/Contents"));
     window->icons = builtIcons;
     writeFile(iCal + u"/Icon\r"_s, "custom");
     const auto builtIcon = [&](const QString &name) { return readFile(builtIcons + u'/' + name); };

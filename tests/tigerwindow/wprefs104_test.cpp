@@ -3,6 +3,7 @@
 #include "shell/namedpictures.h"
 #include "shell/toptoolbar.h"
 #include "support/mactree.h"
+#include "support/overrides.h"
 #include "support/press.h"
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
@@ -55,16 +56,8 @@ const QStringList openRadios{u"openredcheckbox"_s, u"opengreencheckbox"_s, u"ope
 class TigerWindowTest : public ::testing::Test {
 protected:
     // The program's bundle gives the version, the maker's addresses and the pictures.
-    void SetUp() override
-    {
-        platform::setContentsFolderOverride(QStringLiteral(TARNIVEL_APP_DIR "/Contents"));
-        window = platform::Window::make<MadeWindow>();
-    }
-    void TearDown() override
-    {
-        delete window;
-        platform::setContentsFolderOverride(QString());
-    }
+    void SetUp() override { window = platform::Window::make<MadeWindow>(); }
+    void TearDown() override { delete window; }
 
     QLineEdit *field(const QString &name) const { return window->textField(name); }
     QComboBox *days() const { return window->popupMenu(u"pDatePopup"_s); }
@@ -80,6 +73,7 @@ protected:
 
     testsupport::MacTree tree;
     testsupport::RecordingUi ui;
+    testsupport::ContentsFolderOverride contents{QStringLiteral(TARNIVEL_APP_DIR "/Contents")};
     MadeWindow *window = nullptr;
 };
 
