@@ -8,8 +8,12 @@ int main(int argc, char **argv)
     int exitCode = 0;
     {
         App app(argc, argv);
-        app._ApplicationAddMenuHandlers();
-        exitCode = app.run();
+        if (platform::Application::requireDisplay()) {
+            app._ApplicationAddMenuHandlers();
+            exitCode = app.run();
+        } else {
+            exitCode = 1;
+        }
     }
     // Module state goes last: the menu bar, then the preference store's file and dictionary.
     Menu::Menu::releaseInstance();

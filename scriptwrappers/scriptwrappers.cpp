@@ -24,6 +24,21 @@ QString run(int number, const QVariantList &values)
         return {};
     return platform::runNumberedScript(platform::scriptsFolder(), number, values);
 }
+
+// The copy scripts with a result: their callers read the empty text as "copied", so a script that
+// did not run to a good end (missing, not executable, could not start, killed by a signal, a
+// failure status) answers a text that says so, whatever it printed. The other wrappers keep the
+// empty text for such a run: their callers read numbers and names from it, and an error text
+// could hold the very name they search for.
+QString copyResult(int number, const QVariantList &values)
+{
+    if (number == 0)
+        return QStringLiteral("this program has no such copy script");
+    const platform::ScriptRun script = platform::runNumberedScriptToEnd(platform::scriptsFolder(), number, values);
+    if (script.succeeded || !script.output.isEmpty())
+        return script.output;
+    return QStringLiteral("copy script %1 did not run to its end").arg(number);
+}
 } // namespace
 
 void sQuitTheDock(const QVariantList &v) { run(scriptNumbers().quitTheDock, v); }
@@ -36,7 +51,7 @@ void sDeleteLoginItem_Number_(const QVariantList &v) { run(scriptNumbers().delet
 void sAddToLoginItems(const QVariantList &v) { run(scriptNumbers().addToLoginItems, v); }
 void sLaunchDontHideiCal(const QVariantList &v) { run(scriptNumbers().launchDontHideiCal, v); }
 void sBringSelfToFront(const QVariantList &v) { run(scriptNumbers().bringSelfToFront, v); }
-QString sCopyWithoutNeedingPasswordRestore(const QVariantList &v) { return run(scriptNumbers().copyWithoutNeedingPasswordRestore, v); }
-QString sCopyAndAskForPasswordRestore(const QVariantList &v) { return run(scriptNumbers().copyAndAskForPasswordRestore, v); }
-QString sCopyAndAskForPassword(const QVariantList &v) { return run(scriptNumbers().copyAndAskForPassword, v); }
+QString sCopyWithoutNeedingPasswordRestore(const QVariantList &v) { return copyResult(scriptNumbers().copyWithoutNeedingPasswordRestore, v); }
+QString sCopyAndAskForPasswordRestore(const QVariantList &v) { return copyResult(scriptNumbers().copyAndAskForPasswordRestore, v); }
+QString sCopyAndAskForPassword(const QVariantList &v) { return copyResult(scriptNumbers().copyAndAskForPassword, v); }
 void sCopyWithoutNeedingPassword(const QVariantList &v) { run(scriptNumbers().copyWithoutNeedingPassword, v); }

@@ -6,8 +6,9 @@
 // Every action on the Dock, iCal as a running program, the process list, the login items and
 // every copy that may need an administrator password runs a numbered script of the running
 // program's bundle through one of these wrappers. A value of type int becomes an integer
-// parameter; any other value a text parameter. The copy scripts with a result return the empty
-// text on success.
+// parameter; any other value a text parameter. The copy scripts with a result (178, 179, 180;
+// the switcher's 174) return the empty text on success only: a script that did not run to a good
+// end gives a non-empty text. The other wrappers give the empty text for a script that did not run.
 
 void sQuitTheDock(const QVariantList &values = {});
 QString sReturnNumberOfProcesses(const QVariantList &values = {});

@@ -239,11 +239,4 @@ QList<ControlSpec> windowTail()
     };
 }
 
-QList<ControlSpec> placedAt(QList<ControlSpec> rows, QPoint offset)
-{
-    for (ControlSpec &row : rows)
-        row.frame.translate(offset);
-    return rows;
-}
-
 } // namespace wprefs104controls

@@ -11,6 +11,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   cron python3 util-linux procps faketime
+  xvfb xdotool x11-utils x11-apps
 )
 
 missing=()

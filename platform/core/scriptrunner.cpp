@@ -8,7 +8,7 @@
 
 namespace platform {
 
-QString runNumberedScript(const QString &scriptsFolder, int number, const QVariantList &values)
+ScriptRun runNumberedScriptToEnd(const QString &scriptsFolder, int number, const QVariantList &values)
 {
     const QString script = child(scriptsFolder, QString::number(number));
     const QFileInfo info(script);
@@ -38,12 +38,19 @@ QString runNumberedScript(const QString &scriptsFolder, int number, const QVaria
     process.closeWriteChannel();
     process.waitForFinished(-1);
 
-    QString result = QString::fromUtf8(process.readAllStandardOutput());
-    if (result.endsWith(QLatin1Char('\n')))
-        result.chop(1);
-    if (result.endsWith(QLatin1Char('\r')))
-        result.chop(1);
-    return result;
+    ScriptRun run;
+    run.output = QString::fromUtf8(process.readAllStandardOutput());
+    if (run.output.endsWith(QLatin1Char('\n')))
+        run.output.chop(1);
+    if (run.output.endsWith(QLatin1Char('\r')))
+        run.output.chop(1);
+    run.succeeded = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return run;
+}
+
+QString runNumberedScript(const QString &scriptsFolder, int number, const QVariantList &values)
+{
+    return runNumberedScriptToEnd(scriptsFolder, number, values).output;
 }
 
 } // namespace platform

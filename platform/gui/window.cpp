@@ -1,5 +1,7 @@
 #include "window.h"
 
+#include "platform/gui/application.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -120,6 +122,11 @@ void Window::build()
 
     CreateControls();
     applyTabOrder();
+    if (m_windowSpec.menuBarVisible) {
+        AddMenuHandlers();
+        if (const Application *app = Application::instance())
+            setMenuModel(app->menuBar());
+    }
 
     // Each control's Open runs before the window's. What an Open handler does to its own
     // control (filling a pop-up menu) is its starting state, not a change.
@@ -551,7 +558,9 @@ void Window::setMenuModel(const MenuBar *menuBar)
 {
     if (!menuBar)
         return;
-    m_layout->setMenuBar(buildMenuBar(*menuBar, this, &m_menuHandlers));
+    delete m_menuBar;
+    m_menuBar = buildMenuBar(*menuBar, this, &m_menuHandlers);
+    m_layout->setMenuBar(m_menuBar);
 }
 
 void Window::closeEvent(QCloseEvent *event)
@@ -587,6 +596,13 @@ void Window::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+QList<ControlSpec> placedAt(QList<ControlSpec> rows, QPoint offset)
+{
+    for (ControlSpec &row : rows)
+        row.frame.translate(offset);
+    return rows;
 }
 
 PictureSource pictureSource(PicturePtr (*namedPicture)())

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -149,4 +150,35 @@ TEST(DiskImage, TheSameBundleOnAnyOtherVolumeRuns)
         EXPECT_EQ(run.window, QStringLiteral("wPrefs104")) << volume << ": " << run.errorOutput.toStdString();
         EXPECT_FALSE(run.errorOutput.contains(copyMessage)) << volume;
     }
+}
+
+// A display that is named but cannot be opened: the settings application, which needs one, says
+// so in one line of its own (none of Qt's) and exits, rather than being aborted by Qt.
+TEST(Display, AnUnreachableDisplayEndsTheRunWithOneLine)
+{
+    testsupport::MacTree tree;
+    tree.writeSystemVersion(QStringLiteral("10.4.11"));
+    QString display;
+    for (int number = 99; display.isEmpty(); ++number) {
+        const QString n = QString::number(number);
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X") + n) && !QFileInfo::exists(QStringLiteral("/tmp/.X") + n + QStringLiteral("-lock")))
+            display = QLatin1Char(':') + n;
+    }
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment environment = tree.environment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(TARNIVEL_APP_DIR "/Contents/MacOS/Tarnivel"), {});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()),
+              QStringLiteral("Tarnivel needs a display, and the display \"") + display
+                  + QStringLiteral("\" could not be opened.\n"));
 }

@@ -129,3 +129,15 @@ TEST_F(ICalLocation, TextsThatAreNoFileUrlGiveNone)
         EXPECT_EQ(fileOfUrlPath(QLatin1String(text)), QString()) << text;
     EXPECT_EQ(fileOfUrlPath(QStringLiteral("file:///Applications/iCal.app/")), QStringLiteral("/Applications/iCal.app"));
 }
+
+// The standard form names the host; localhost is this machine, any other host is not.
+TEST_F(ICalLocation, LocalhostUrlsAreLocalPaths)
+{
+    const struct { const char *url; const char *file; } cases[] = {
+        {"file://localhost/Applications/iCal.app/", "/Applications/iCal.app"},
+        {"file://LOCALHOST/Users/me/My%20Apps/iCal.app", "/Users/me/My Apps/iCal.app"},
+        {"file://otherhost/Applications/iCal.app/", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(fileOfUrlPath(QLatin1String(c.url)), QLatin1String(c.file)) << c.url;
+}

@@ -2,8 +2,8 @@
 // move, the Dock really quits, the process walk sees real processes. The tests that look at
 // processes run the engine in the probe, in a process-id namespace of its own where it can, so
 // the processes of tests running beside them do not count.
-#include "platform/core/scriptrunner.h"
-#include "scriptwrappers/scriptwrappers.h"
+#include "engine/enginefixture.h"
+#include "platform/core/bundle.h"
 #include "support/mactree.h"
 #include "support/process.h"
 #include "support/qtprinters.h"
@@ -26,26 +26,12 @@ namespace {
 const QString iconFolder = QStringLiteral(TARNIVEL_APP_DIR "/Contents/Resources");
 const QString scriptsFolder = iconFolder + QStringLiteral("/Scripts");
 
+// The settings application's script wrappers, on the built bundle's scripts.
 EngineScripts bundleScripts()
 {
-    const ScriptNumbers &n = settingsAppScriptNumbers;
-    auto texts = [](const QStringList &list) {
-        QVariantList values;
-        for (const QString &text : list)
-            values << text;
-        return values;
-    };
-    EngineScripts s;
-    s.copyWithoutNeedingPassword = [=](const QStringList &c) { platform::runNumberedScript(scriptsFolder, n.copyWithoutNeedingPassword, texts(c)); };
-    s.copyAndAskForPassword = [=](const QStringList &c) { return platform::runNumberedScript(scriptsFolder, n.copyAndAskForPassword, texts(c)); };
-    s.quitTheDock = [=] { platform::runNumberedScript(scriptsFolder, n.quitTheDock, {}); };
-    s.returnNumberOfProcesses = [=] { return platform::runNumberedScript(scriptsFolder, n.returnNumberOfProcesses, {}); };
-    s.returnNameOfProcess = [=](int i) { return platform::runNumberedScript(scriptsFolder, n.returnNameOfProcess, {QVariant(i)}); };
-    return s;
+    platform::setContentsFolderOverride(QStringLiteral(TARNIVEL_APP_DIR "/Contents"));
+    return EngineScripts::wrappers();
 }
-
-constexpr QFile::Permissions mode664 = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
-                                     | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther;
 } // namespace
 
 class RealScripts : public ::testing::Test {
@@ -56,6 +42,7 @@ protected:
         iCal = tree.makeICal();
         resources = iCal + QStringLiteral("/Contents/Resources");
     }
+    ~RealScripts() override { platform::setContentsFolderOverride({}); }
     QString target(const char *name) const { return resources + QLatin1Char('/') + QLatin1String(name); }
 
     MacTree tree;

@@ -23,9 +23,10 @@ const QStringList belowShell = platformAll + QStringList{"prefstore", "scriptwra
 const QStringList belowSettingsWindow = belowShell + QStringList{"shell", "tiger/engine"};
 const QStringList belowWindows = belowSettingsWindow + QStringList{"settingswindow"};
 
-// The icon engine and the script wrappers link no Widgets, so they see platform/core only. The
-// 10.5 window shares the 10.4 window's base and engine, never the 10.4 window itself; only
-// app/ sees both windows. The switcher builds on the engine, not on the settings windows.
+// The icon engines and the script wrappers link no Widgets, so they see platform/core only. The
+// 10.5 engine builds on the 10.4 engine; the 10.5 window shares the 10.4 window's base and
+// engine, never the 10.4 window itself; only app/ sees both windows. The switcher builds on the
+// 10.4 engine, not on the settings windows.
 const QList<Layer> allowedIncludes{
     {"platform/core", {}},
     {"platform/gui", platformCore},
@@ -33,10 +34,11 @@ const QList<Layer> allowedIncludes{
     {"scriptwrappers", platformCore},
     {"shell", belowShell},
     {"tiger/engine", platformCore + QStringList{"prefstore", "scriptwrappers"}},
+    {"leopard/engine", platformCore + QStringList{"prefstore", "scriptwrappers", "tiger/engine"}},
     {"settingswindow", belowSettingsWindow},
     {"tiger", belowWindows},
-    {"leopard", belowWindows},
-    {"app", belowWindows + QStringList{"tiger", "leopard"}},
+    {"leopard", belowWindows + QStringList{"leopard/engine"}},
+    {"app", belowWindows + QStringList{"tiger", "leopard", "leopard/engine"}},
     {"switcher", belowShell + QStringList{"tiger/engine"}},
 };
 
@@ -154,6 +156,7 @@ TEST_P(LayeringChecker, ReportsExactlyTheArrowsThatRunBackUp)
     for (const char *header : {"platform/core/bundle.h", "platform/gui/window.h", "prefstore/xmldictionary.h",
                                "scriptwrappers/scriptwrappers.h", "shell/menu.h", "tiger/engine/iconinstall.h",
                                "settingswindow/settingswindow.h", "tiger/wprefs104.h", "leopard/wprefs105.h",
+                               "leopard/engine/iconinstall105.h",
                                "app/app.h", "switcher/app.h"})
         writeFile(tree.filePath(QLatin1String(header)), "#pragma once\n");
     writeFile(tree.filePath(QLatin1String(c.from)), QByteArray("#include \"") + c.include + "\"\n#include <QString>\n");
@@ -183,6 +186,10 @@ INSTANTIATE_TEST_SUITE_P(Map, LayeringChecker, ::testing::Values(
     IncludeCase{"tiger/x.cpp", "leopard/wprefs105.h", false},
     IncludeCase{"leopard/x.cpp", "tiger/engine/iconinstall.h", true},
     IncludeCase{"leopard/x.cpp", "tiger/wprefs104.h", false},
+    IncludeCase{"leopard/engine/x.cpp", "tiger/engine/iconinstall.h", true},
+    IncludeCase{"leopard/engine/x.cpp", "leopard/wprefs105.h", false},     // the window sits above its engine
+    IncludeCase{"tiger/engine/x.cpp", "leopard/engine/iconinstall105.h", false},
+    IncludeCase{"tiger/x.cpp", "leopard/engine/iconinstall105.h", false},
     IncludeCase{"app/x.cpp", "tiger/wprefs104.h", true},
     IncludeCase{"app/x.cpp", "leopard/wprefs105.h", true},
     IncludeCase{"app/x.cpp", "switcher/app.h", false},

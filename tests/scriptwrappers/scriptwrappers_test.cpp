@@ -104,3 +104,53 @@ TEST_F(WrapperScripts, EachProgramRunsItsOwnNumbers)
     // launch, the copy with a password and the copy without.
     EXPECT_EQ(calls(), (QStringList{"168 []", "169 []", "170 []", "175 []", "174 []", "173 []"}));
 }
+
+// A script that did not run to a good end: the copy wrappers with a result answer a non-empty
+// text (the copy did not happen); every other wrapper keeps the empty text, which its callers
+// read as no number and no name.
+TEST_F(WrapperScripts, OnlyTheCopyResultTellsOfAScriptThatDidNotRun)
+{
+    const QString scripts = contents.filePath(QStringLiteral("Resources/Scripts"));
+    auto setEvery = [&](const QByteArray &body, bool executable) {
+        for (int number = 168; number <= 181; ++number) {
+            const QString path = scripts + QLatin1Char('/') + QString::number(number);
+            QFile::remove(path);
+            if (body.isNull())
+                continue;
+            testsupport::writeFile(path, "#!/bin/sh\n" + body);
+            QFile::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+            if (executable)
+                mode |= QFileDevice::ExeOwner;
+            QFile::setPermissions(path, mode);
+        }
+    };
+    const struct {
+        const char *what;
+        QByteArray body; // null: missing
+        bool executable;
+        bool copied;
+    } cases[] = {
+        {"missing", QByteArray(), true, false},
+        {"not executable", "exit 0\n", false, false},
+        {"killed by a signal", "kill -KILL $$\n", true, false},
+        {"a failure status without output", "exit 3\n", true, false},
+        {"a text printed", "echo 'User canceled.'\n", true, false},
+        {"silent success", "exit 0\n", true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        setEvery(c.body, c.executable);
+        useScriptNumbers(settingsAppScriptNumbers);
+        EXPECT_EQ(sCopyWithoutNeedingPasswordRestore().isEmpty(), c.copied);
+        EXPECT_EQ(sCopyAndAskForPasswordRestore().isEmpty(), c.copied);
+        EXPECT_EQ(sCopyAndAskForPassword().isEmpty(), c.copied);
+        useScriptNumbers(switcherScriptNumbers);
+        EXPECT_EQ(sCopyAndAskForPassword().isEmpty(), c.copied);
+        useScriptNumbers(settingsAppScriptNumbers);
+        if (QByteArray(c.what) != "a text printed") {
+            EXPECT_EQ(sGetListOfLoginItems(), QString());
+            EXPECT_EQ(sReturnNumberOfProcesses(), QString());
+            EXPECT_EQ(sGetLoginNumber({1}), QString());
+        }
+    }
+}

@@ -34,12 +34,13 @@ ProcessResult runProcess(const QString &program, const QStringList &arguments,
 
 bool runningAsRoot() { return ::geteuid() == 0; }
 
-QStringList unprivilegedPrefix()
+QStringList unprivilegedPrefix(const QStringList &groups)
 {
     if (!runningAsRoot())
         return {};
     return {QStringLiteral("setpriv"), QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
-            QStringLiteral("--clear-groups"), QStringLiteral("--")};
+            groups.isEmpty() ? QStringLiteral("--clear-groups") : QStringLiteral("--groups=") + groups.join(QLatin1Char(',')),
+            QStringLiteral("--")};
 }
 
 QStringList isolatedProcessesPrefix()

@@ -22,8 +22,9 @@ ProcessResult runProcess(const QString &program, const QStringList &arguments,
 // Whether the tests run as root, for whom every file is writable (as on CI).
 bool runningAsRoot();
 // The command prefix that runs a program as an unprivileged user: setpriv to nobody/nogroup when
-// the tests run as root, nothing otherwise (the tests already run unprivileged then).
-QStringList unprivilegedPrefix();
+// the tests run as root, nothing otherwise (the tests already run unprivileged then). The user is
+// in no further group, or in the `groups` given (such as "80", the group a password copy sets).
+QStringList unprivilegedPrefix(const QStringList &groups = {});
 // The command prefix that runs a program in a process-id namespace of its own (with its own
 // /proc), so walks over "the current user's processes" see only what the test started and no
 // test running beside it: unshare as root, or with a user namespace where the system allows one;

@@ -22,6 +22,14 @@ EngineScripts EngineScripts::wrappers()
     EngineScripts scripts;
     scripts.copyWithoutNeedingPassword = [](const QStringList &c) { sCopyWithoutNeedingPassword(textParameters(c)); };
     scripts.copyAndAskForPassword = [](const QStringList &c) { return sCopyAndAskForPassword(textParameters(c)); };
+    if (scriptNumbers().copyWithoutNeedingPasswordRestore != 0)
+        scripts.copyWithoutNeedingPasswordRestore = [](const QStringList &c) {
+            return sCopyWithoutNeedingPasswordRestore(textParameters(c));
+        };
+    if (scriptNumbers().copyAndAskForPasswordRestore != 0)
+        scripts.copyAndAskForPasswordRestore = [](const QStringList &c) {
+            return sCopyAndAskForPasswordRestore(textParameters(c));
+        };
     scripts.launchDontHideiCal = [] { sLaunchDontHideiCal(); };
     scripts.quitTheDock = [] { sQuitTheDock(); };
     if (scriptNumbers().bringSelfToFront != 0)

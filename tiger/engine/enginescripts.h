@@ -17,6 +17,9 @@ struct EngineScripts {
     std::function<void(const QStringList &commands)> copyWithoutNeedingPassword;
     // The copy that asks for an administrator password; the empty text means the copy happened.
     std::function<QString(const QStringList &commands)> copyAndAskForPassword;
+    // The 10.5 restore's own copies, without and with a password; both have a result (empty: done).
+    std::function<QString(const QStringList &commands)> copyWithoutNeedingPasswordRestore;
+    std::function<QString(const QStringList &commands)> copyAndAskForPasswordRestore;
     std::function<void()> launchDontHideiCal;
     std::function<void()> quitTheDock;
     std::function<void()> bringSelfToFront;

@@ -85,8 +85,15 @@ QString fileOfUrlPath(const QString &urlPath)
 {
     if (urlPath.isEmpty())
         return {};
-    const QUrl url(urlPath, QUrl::StrictMode);
+    QUrl url(urlPath, QUrl::StrictMode);
     if (!url.isValid() || !url.isLocalFile())
+        return {};
+    // "file://localhost/..." is the standard form of a local file's URL (the form Mac OS X
+    // writes); without the host it is the same path, never a file on a machine called localhost.
+    // Any other host names another machine's file, none of this one.
+    if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        url.setHost(QString());
+    else if (!url.host().isEmpty())
         return {};
     const QString path = url.toLocalFile();
     if (path.isEmpty())

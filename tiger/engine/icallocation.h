@@ -39,8 +39,8 @@ QString itemName(const QString &path);
 // The settings files keep iCal's location as its URL path, "file:///Applications/iCal.app/"
 // (percent-encoded, a folder with its closing slash).
 QString urlPathOfFile(const QString &path);
-// The file that a stored URL path names; none (the empty text) for the empty text or for a text
-// that is not a file URL.
+// The file that a stored URL path names ("file:///..." or "file://localhost/..."); none (the
+// empty text) for the empty text or for a text that is not a file URL.
 QString fileOfUrlPath(const QString &urlPath);
 
 } // namespace tiger

@@ -22,7 +22,9 @@ QString closedIconName(const QString &closedColour, int dayOfMonth)
     return closedColour + QString::number(dayOfMonth) + QStringLiteral(".icns");
 }
 
-QString openIconName(const QString &openColour) { return openColour + QStringLiteral("blank.icns"); }
+QString blankIconName(const QString &colour) { return colour + QStringLiteral("blank.icns"); }
+
+QString openIconName(const QString &openColour) { return blankIconName(openColour); }
 
 IconPair chooseIcons(const QString &iconFolder, const QString &closedColour, const QString &openColour,
                      const QDate &date)

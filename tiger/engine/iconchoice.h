@@ -20,7 +20,9 @@ bool isBlankClosedStyle(const QString &closedColour);
 // "red7.icns" for ("red", 7), "greenblank.icns" for the closed style "greenblank" whatever the
 // day: the day in decimal without a leading zero (so "green9.icns", never "green09.icns").
 QString closedIconName(const QString &closedColour, int dayOfMonth);
-// The open icon is always a blank icon: opencolour + "blank.icns".
+// A blank icon, a colour without a day: colour + "blank.icns".
+QString blankIconName(const QString &colour);
+// The open icon is always a blank icon.
 QString openIconName(const QString &openColour);
 
 // The icons for the colours on that date (only its day of the month counts).

@@ -15,4 +15,9 @@ QString iconFolderOfSettingsExecutable(const QString &executable);
 // its fourth parent (MacOS, Contents, the switcher's bundle, the folder that holds the bundle).
 QString iconFolderOfSwitcherExecutable(const QString &executable);
 
+// The switcher's bundle in the icon folder, "Tarnivel Icon Switcher.app", and its executable
+// Contents/MacOS/"Tarnivel Icon Switcher", from the settings application's executable.
+QString switcherBundleOfSettingsExecutable(const QString &executable);
+QString switcherExecutableOfSettingsExecutable(const QString &executable);
+
 } // namespace tiger

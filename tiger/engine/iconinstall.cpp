@@ -1,5 +1,6 @@
 #include "iconinstall.h"
 
+#include "platform/core/applicationlookup.h"
 #include "platform/core/shellpath.h"
 #include "platform/core/specialfolders.h"
 #include "platform/core/ui.h"
@@ -71,12 +72,15 @@ QString customIconFile(const QString &iCalLocation)
 }
 
 namespace {
-void runAfterChangeAction(AfterChange afterChange, const EngineScripts &scripts)
+void runAfterChangeAction(AfterChange afterChange, const QString &iCalLocation, const EngineScripts &scripts)
 {
     switch (afterChange) {
     case AfterChange::LaunchiCal:
-        if (scripts.launchDontHideiCal)
+        if (scripts.launchDontHideiCal) {
+            // The iCal just changed is the one to launch, wherever it is stored.
+            const platform::ScopedICalLocation resolved(iCalLocation);
             scripts.launchDontHideiCal();
+        }
         break;
     case AfterChange::DoNothing:
         break;
@@ -85,12 +89,16 @@ void runAfterChangeAction(AfterChange afterChange, const EngineScripts &scripts)
         if (!mCheckIfiCalIsRunning(scripts) && scripts.quitTheDock)
             scripts.quitTheDock();
         break;
+    case AfterChange::QuitTheDock:
+        if (scripts.quitTheDock)
+            scripts.quitTheDock();
+        break;
     }
 }
 } // namespace
 
-QString mChangeIcon(const QString &closedIcon, const QString &openIcon, const InstallTarget &target,
-                    AfterChange afterChange, const InstallHooks &hooks, const EngineScripts &scripts)
+QString changeIcon(const QString &closedIcon, const InstallTarget &target, const IconCopy &copy,
+                   AfterChange afterChange, const InstallHooks &hooks, const EngineScripts &scripts)
 {
     if (target.destinationLocation.isEmpty() || itemName(target.iCalLocation) != QLatin1String("iCal.app")) {
         platform::ui().beep();
@@ -101,27 +109,44 @@ QString mChangeIcon(const QString &closedIcon, const QString &openIcon, const In
         return iconsMessage;
     }
 
-    const QStringList commands = copyCommandList104(closedIcon, openIcon, target.destinationLocation);
     QString copyResult;
-    if (QFileInfo(child(target.destinationLocation, QStringLiteral("App.icns"))).isWritable()) {
-        if (scripts.copyWithoutNeedingPassword)
-            scripts.copyWithoutNeedingPassword(commands.mid(0, commandsWithoutPassword));
+    if (QFileInfo(copy.writableProbe).isWritable()) {
+        copyResult = copy.withoutPassword();
     } else {
         if (hooks.beforePasswordCopy)
             hooks.beforePasswordCopy();
-        // A program without the script cannot have copied anything.
-        copyResult = scripts.copyAndAskForPassword ? scripts.copyAndAskForPassword(commands)
-                                                   : QStringLiteral("no password copy script");
+        copyResult = copy.withPassword();
     }
     if (hooks.afterCopy)
         hooks.afterCopy();
 
     if (copyResult.isEmpty()) {
-        runAfterChangeAction(afterChange, scripts);
+        runAfterChangeAction(afterChange, target.iCalLocation, scripts);
         QFile::remove(customIconFile(target.iCalLocation));
         mDeleteIconCache();
     }
     return {};
+}
+
+QString mChangeIcon(const QString &closedIcon, const QString &openIcon, const InstallTarget &target,
+                    AfterChange afterChange, const InstallHooks &hooks, const EngineScripts &scripts)
+{
+    const QStringList commands = copyCommandList104(closedIcon, openIcon, target.destinationLocation);
+    IconCopy copy;
+    copy.writableProbe = child(target.destinationLocation, QStringLiteral("App.icns"));
+    copy.withoutPassword = [&] {
+        if (scripts.copyWithoutNeedingPassword)
+            scripts.copyWithoutNeedingPassword(commands.mid(0, commandsWithoutPassword));
+        return QString();
+    };
+    copy.withPassword = [&] { return runCopyScript(scripts.copyAndAskForPassword, commands); };
+    return changeIcon(closedIcon, target, copy, afterChange, hooks, scripts);
+}
+
+QString runCopyScript(const std::function<QString(const QStringList &)> &script, const QStringList &commands)
+{
+    // A program without the script cannot have copied anything.
+    return script ? script(commands) : QStringLiteral("no such copy script");
 }
 
 } // namespace tiger
