@@ -5,6 +5,7 @@
 #include "engine/enginefixture.h"
 #include "platform/core/bundle.h"
 #include "support/mactree.h"
+#include "support/overrides.h"
 #include "support/process.h"
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
@@ -27,11 +28,7 @@ const QString iconFolder = QStringLiteral(TARNIVEL_APP_DIR "/Contents/Resources"
 const QString scriptsFolder = iconFolder + QStringLiteral("/Scripts");
 
 // The settings application's script wrappers, on the built bundle's scripts.
-EngineScripts bundleScripts()
-{
-    platform::setContentsFolderOverride(QStringLiteral(TARNIVEL_APP_DIR "/Contents"));
-    return EngineScripts::wrappers();
-}
+EngineScripts bundleScripts() { return EngineScripts::wrappers(); }
 } // namespace
 
 class RealScripts : public ::testing::Test {
@@ -42,11 +39,11 @@ protected:
         iCal = tree.makeICal();
         resources = iCal + QStringLiteral("/Contents/Resources");
     }
-    ~RealScripts() override { platform::setContentsFolderOverride({}); }
     QString target(const char *name) const { return resources + QLatin1Char('/') + QLatin1String(name); }
 
     MacTree tree;
     RecordingUi ui;
+    testsupport::ContentsFolderOverride contents{QStringLiteral(TARNIVEL_APP_DIR "/Contents")};
     QString iCal;
     QString resources;
 };

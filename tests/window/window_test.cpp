@@ -311,7 +311,7 @@ TEST_F(WindowTest, AClosedWindowIsMadeAnewAndAModalShowReturnsWhenItCloses)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(TestWindow::s_instance.isNull());
     TestWindow *second = TestWindow::instance();
-    QTimer::singleShot(0, second, [second] { second->pushButton(QStringLiteral("cancel"))->click(); });
+    QTimer::singleShot(0, second, [second] { EXPECT_TRUE(testsupport::press(second, QStringLiteral("cancel"))); });
     second->showModal();
     EXPECT_TRUE(second->log.contains(QStringLiteral("window Close")));
 }
