@@ -166,6 +166,13 @@ TEST_F(ScheduleTest, ClosingKeepsOneJobLineAfterTheUsersOwnLines)
     }
 }
 
+// cron would end the command at the "%" and feed the rest to the switcher as its input.
+TEST(JobLine, EscapesEveryPercentSignForCron)
+{
+    EXPECT_EQ(crontab::jobLine(u"7"_s, u"30"_s, u"/Apps/100% free/Tarnivel Icon Switcher"_s),
+              u"30\t7\t*\t*\t*\t/Apps/100\\%\\ free/Tarnivel\\ Icon\\ Switcher\n"_s);
+}
+
 TEST_F(ScheduleTest, TheRemovalDeletesACrontabLeftWithNothingButTheProgramsLines)
 {
     install(u"1\t2\t*\t*\t*\t/Apps/Tarnivel.app/Contents/MacOS/Tarnivel\n"_s);

@@ -99,8 +99,10 @@ bool isTimeField(const QString &text, int maximum)
 
 QString jobLine(const QString &hours, const QString &minutes, const QString &command)
 {
-    return QStringList{minutes, hours, QStringLiteral("*"), QStringLiteral("*"), QStringLiteral("*"),
-                       platform::shellPath(command)}
+    // cron ends the command at a bare "%" and hands the rest to it as input; "\%" is a "%".
+    QString path = platform::shellPath(command);
+    path.replace(QLatin1Char('%'), QLatin1String("\\%"));
+    return QStringList{minutes, hours, QStringLiteral("*"), QStringLiteral("*"), QStringLiteral("*"), path}
                .join(TAB)
          + LF;
 }

@@ -19,8 +19,8 @@ QString listing();
 // Whether a time field may stand in a job line: one or two ASCII digits, at most `maximum`.
 bool isTimeField(const QString &text, int maximum);
 
-// The job line: minute, hour, "*", "*", "*" and the command's shell path, TAB-separated, LF at
-// its end.
+// The job line: minute, hour, "*", "*", "*" and the command's shell path (each "%" escaped
+// for cron), TAB-separated, LF at its end.
 QString jobLine(const QString &hours, const QString &minutes, const QString &command);
 
 // Appends the job line for the program at `command` to the user's crontab, at the time the
