@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/gui/toolbar.h"
-#include "tiger/settingswindow.h"
+#include "settingswindow/settingswindow.h"
 
 #include <QString>
 

@@ -1,4 +1,5 @@
 #include "xmldictionary.h"
+#include "xmldictionary_p.h"
 
 #include "valuetext.h"
 

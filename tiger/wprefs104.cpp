@@ -2,9 +2,9 @@
 
 #include "platform/core/textnumber.h"
 #include "platform/core/ui.h"
-#include "tiger/icallocation.h"
-#include "tiger/icalrunning.h"
-#include "tiger/iconchoice.h"
+#include "tiger/engine/icallocation.h"
+#include "tiger/engine/icalrunning.h"
+#include "tiger/engine/iconchoice.h"
 #include "tiger/wprefs104controls.h"
 
 #include <QComboBox>

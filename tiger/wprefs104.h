@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/gui/toolbar.h"
-#include "tiger/oldsettingsfile.h"
-#include "tiger/settingsfile.h"
-#include "tiger/settingswindow.h"
+#include "settingswindow/settingswindow.h"
+#include "tiger/engine/oldsettingsfile.h"
+#include "tiger/engine/settingsfile.h"
 
 #include <QDate>
 #include <QString>

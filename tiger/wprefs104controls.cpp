@@ -4,7 +4,7 @@
 #include "shell/macpadversionchecksocket.h"
 #include "shell/namedpictures.h"
 #include "shell/toptoolbar.h"
-#include "tiger/settingswindow.h"
+#include "settingswindow/settingswindow.h"
 
 namespace wprefs104controls {
 

@@ -7,12 +7,12 @@
 #include "platform/core/textnumber.h"
 #include "shell/appflags.h"
 #include "shell/macpadversionchecksocket.h"
-#include "tiger/crontab.h"
-#include "tiger/icallocation.h"
-#include "tiger/iconfolder.h"
-#include "tiger/launchagent.h"
-#include "tiger/loginitems.h"
-#include "tiger/tigersettingsfile.h"
+#include "tiger/engine/crontab.h"
+#include "tiger/engine/icallocation.h"
+#include "tiger/engine/iconfolder.h"
+#include "tiger/engine/launchagent.h"
+#include "tiger/engine/loginitems.h"
+#include "tiger/engine/tigersettingsfile.h"
 
 #include <QComboBox>
 #include <QDir>

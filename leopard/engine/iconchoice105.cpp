@@ -2,7 +2,7 @@
 
 #include "leopard/engine/iconinstall105.h"
 #include "platform/core/specialfolders.h"
-#include "tiger/icallocation.h"
+#include "tiger/engine/icallocation.h"
 
 namespace leopard {
 

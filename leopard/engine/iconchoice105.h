@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tiger/enginescripts.h"
-#include "tiger/iconchoice.h"
-#include "tiger/iconinstall.h"
+#include "tiger/engine/enginescripts.h"
+#include "tiger/engine/iconchoice.h"
+#include "tiger/engine/iconinstall.h"
 
 #include <QString>
 #include <QStringList>

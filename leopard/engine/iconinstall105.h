@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tiger/enginescripts.h"
-#include "tiger/iconinstall.h"
+#include "tiger/engine/enginescripts.h"
+#include "tiger/engine/iconinstall.h"
 
 #include <QString>
 #include <QStringList>

@@ -162,6 +162,11 @@ public:
     const ControlSpec *specOf(const QString &name) const;
     QStringList controlNames() const; // in creation order
 
+    // Every event binding of the control table that cannot reach its handler (none by that name,
+    // or not with the arguments its event passes), as "control.event -> handler: why"; recorded
+    // as the controls are made, so a test sees it without raising the event.
+    const QStringList &bindingFaults() const { return m_bindingFaults; }
+
     // A check box's or radio button's value; setting it raises its Action handler as a click does.
     bool value(const QString &name) const;
     void setValue(const QString &name, bool on);
@@ -213,6 +218,8 @@ private:
     void build();
     QWidget *makeWidget(const ControlSpec &row);
     void bindEvents(Control &control);
+    void requireHandler(const QString &controlName, const EventBinding &binding, const char *arguments);
+    void recordBindingFault(const QString &controlName, const EventBinding &binding, const QString &why);
     void invokeHandler(const QString &handler);
     void applyTabOrder();
     QList<int> tabKey(const QString &name) const;
@@ -229,6 +236,7 @@ private:
     QHash<QString, int> m_index;
     QHash<QString, QButtonGroup *> m_radioGroups;
     MenuHandlers m_menuHandlers;
+    QStringList m_bindingFaults;
     bool m_closing = false;
 };
 

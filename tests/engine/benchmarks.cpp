@@ -8,10 +8,10 @@
 //   build/tests/engine/engine_benchmarks
 #include "platform/core/scriptrunner.h"
 #include "platform/core/textnumber.h"
-#include "shell/scriptwrappers.h"
+#include "scriptwrappers/scriptwrappers.h"
 #include "support/idleprocesses.h"
 #include "support/sidebyside.h"
-#include "tiger/icalrunning.h"
+#include "tiger/engine/icalrunning.h"
 
 #include <benchmark/benchmark.h>
 

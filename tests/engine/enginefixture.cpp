@@ -1,6 +1,6 @@
 #include "enginefixture.h"
 
-#include "shell/scriptwrappers.h"
+#include "scriptwrappers/scriptwrappers.h"
 
 #include <QFile>
 

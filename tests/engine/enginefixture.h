@@ -3,7 +3,7 @@
 #include "support/mactree.h"
 #include "support/process.h"
 #include "support/recordingui.h"
-#include "tiger/enginescripts.h"
+#include "tiger/engine/enginescripts.h"
 
 #include <QFile>
 #include <QStringList>

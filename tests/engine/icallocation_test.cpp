@@ -1,7 +1,7 @@
 #include "enginefixture.h"
 #include "platform/core/specialfolders.h"
 #include "support/qtprinters.h"
-#include "tiger/icallocation.h"
+#include "tiger/engine/icallocation.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -12,9 +12,9 @@
 #include "leopard/engine/iconinstall105.h"
 #include "platform/core/bundle.h"
 #include "platform/core/ui.h"
-#include "tiger/icalrunning.h"
-#include "tiger/iconcache.h"
-#include "tiger/iconinstall.h"
+#include "tiger/engine/icalrunning.h"
+#include "tiger/engine/iconcache.h"
+#include "tiger/engine/iconinstall.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -8,12 +8,13 @@
 #include "platform/core/scriptrunner.h"
 #include "support/mactree.h"
 #include "support/namedprocesses.h"
+#include "support/overrides.h"
 #include "support/process.h"
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
-#include "tiger/icalrunning.h"
-#include "tiger/iconchoice.h"
-#include "tiger/iconinstall.h"
+#include "tiger/engine/icalrunning.h"
+#include "tiger/engine/iconchoice.h"
+#include "tiger/engine/iconinstall.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,11 +37,7 @@ const QString iconFolder = QStringLiteral(TARNIVEL_APP_DIR "/Contents/Resources"
 const QString scriptsFolder = iconFolder + QStringLiteral("/Scripts");
 
 // The settings application's script wrappers, on the built bundle's scripts.
-EngineScripts bundleScripts()
-{
-    platform::setContentsFolderOverride(QStringLiteral(TARNIVEL_APP_DIR "/Contents"));
-    return EngineScripts::wrappers();
-}
+EngineScripts bundleScripts() { return EngineScripts::wrappers(); }
 } // namespace
 
 class RealScripts : public ::testing::Test {
@@ -51,11 +48,11 @@ protected:
         iCal = tree.makeICal();
         resources = iCal + QStringLiteral("/Contents/Resources");
     }
-    ~RealScripts() override { platform::setContentsFolderOverride({}); }
     QString target(const char *name) const { return resources + QLatin1Char('/') + QLatin1String(name); }
 
     MacTree tree;
     RecordingUi ui;
+    testsupport::ContentsFolderOverride contents{QStringLiteral(TARNIVEL_APP_DIR "/Contents")};
     QString iCal;
     QString resources;
 };
@@ -168,6 +165,7 @@ TEST(ICalRunningOnRealProcesses, EachTestAnswersFromTheListItCounted)
 {
     if (!insideOwnProcessNamespace())
         return expectPassedInOwnProcessNamespace();
+    const ContentsFolderOverride contents{QStringLiteral(TARNIVEL_APP_DIR "/Contents")};
 
     enum class Twist { None, SelfNamedICal, ICalEndsAfterTheCount, ICalStartsAfterTheCount,
                        ICalStartsAfterAnEarlierTest, AnotherProgramTestsMeanwhile };

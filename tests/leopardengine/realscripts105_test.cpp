@@ -6,6 +6,7 @@
 #include "leopard/engine/iconinstall105.h"
 #include "platform/core/bundle.h"
 #include "support/mactree.h"
+#include "support/overrides.h"
 #include "support/process.h"
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
@@ -27,13 +28,11 @@ class LeopardRealScripts : public ::testing::Test {
 protected:
     LeopardRealScripts()
     {
-        platform::setContentsFolderOverride(QStringLiteral(TARNIVEL_APP_DIR "/Contents"));
         scripts = tiger::EngineScripts::wrappers();
         // This test's own process walk would see the machine's processes: the real Dock script
         // runs in DockIsQuitWhileICalRuns, isolated.
         scripts.quitTheDock = [this] { ++dockQuits; };
     }
-    ~LeopardRealScripts() override { platform::setContentsFolderOverride(QString()); }
 
     QString change(bool reset, const QString &closedColour = QStringLiteral("red"),
                    const QString &openColour = QStringLiteral("red"))
@@ -57,6 +56,7 @@ protected:
 
     MacTree tree;
     RecordingUi ui;
+    testsupport::ContentsFolderOverride contents{QStringLiteral(TARNIVEL_APP_DIR "/Contents")};
     tiger::EngineScripts scripts;
     int dockQuits = 0;
     QString storediCal;

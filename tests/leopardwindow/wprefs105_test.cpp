@@ -5,6 +5,7 @@
 #include "shell/namedpictures.h"
 #include "shell/toptoolbar.h"
 #include "support/mactree.h"
+#include "support/overrides.h"
 #include "support/qtprinters.h"
 
 #include <QAbstractButton>
@@ -207,16 +208,8 @@ const QStringList afterChangeRadios{u"cDoNotLoadiCalOrRefreshDock"_s, u"cRefresh
 class LeopardWindowTest : public ::testing::Test {
 protected:
     // The program's bundle gives the version, the maker's addresses and the pictures.
-    void SetUp() override
-    {
-        platform::setContentsFolderOverride(QStringLiteral(TARNIVEL_APP_DIR "/Contents"));
-        window = platform::Window::make<MadeWindow>();
-    }
-    void TearDown() override
-    {
-        delete window;
-        platform::setContentsFolderOverride(QString());
-    }
+    void SetUp() override { window = platform::Window::make<MadeWindow>(); }
+    void TearDown() override { delete window; }
 
     // Every check box and radio button by name, with its value.
     QMap<QString, bool> choices() const
@@ -231,6 +224,7 @@ protected:
     }
 
     testsupport::MacTree tree;
+    testsupport::ContentsFolderOverride contents{QStringLiteral(TARNIVEL_APP_DIR "/Contents")};
     MadeWindow *window = nullptr;
 };
 

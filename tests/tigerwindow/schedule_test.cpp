@@ -3,10 +3,11 @@
 // the program's real scripts and a temporary autostart folder) and the older LaunchAgent.
 #include "platform/core/bundle.h"
 #include "support/mactree.h"
+#include "support/overrides.h"
 #include "support/process.h"
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
-#include "tiger/crontab.h"
+#include "tiger/engine/crontab.h"
 #include "tiger/wprefs104.h"
 
 #include <QCoreApplication>
@@ -72,16 +73,11 @@ class ScheduleTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::setContentsFolderOverride(QStringLiteral(TARNIVEL_APP_DIR "/Contents"));
         window = platform::Window::make<PlacedWindow>();
         window->executable = tree.rootPath(u"Applications/Tarnivel.app/Contents/MacOS/Tarnivel"_s);
         bin.add(u"crontab"_s, recordingCrontab);
     }
-    void TearDown() override
-    {
-        delete window;
-        platform::setContentsFolderOverride(QString());
-    }
+    void TearDown() override { delete window; }
 
     void setTime(const QString &hours, const QString &minutes)
     {
@@ -117,6 +113,7 @@ protected:
     testsupport::MacTree tree;
     testsupport::RecordingUi ui;
     StandInPath bin;
+    testsupport::ContentsFolderOverride contents{QStringLiteral(TARNIVEL_APP_DIR "/Contents")};
     PlacedWindow *window = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include "shell/macpadversionchecksocket.h"
 #include "support/appledouble.h"
 #include "support/mactree.h"
+#include "support/overrides.h"
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
 #include "tiger/wprefs104.h"
@@ -54,8 +55,6 @@ class SettingsFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::setContentsFolderOverride(QStringLiteral(TARNIVEL_APP_DIR "/Contents"));
-        MacPADVersionCheckSocket::setBundleValues(server.host(), u"1.9.3"_s);
         server.answer(404, "no such file");
         installAppFlags(&flags);
         window = platform::Window::make<MadeWindow>();
@@ -64,8 +63,6 @@ protected:
     {
         delete window;
         installAppFlags(nullptr);
-        MacPADVersionCheckSocket::setBundleValues(QString(), QString());
-        platform::setContentsFolderOverride(QString());
     }
 
     QString settingsPath() const { return tree.preferencesFolder() + u'/' + fileName; }
@@ -104,6 +101,8 @@ protected:
     testsupport::MacTree tree;
     testsupport::RecordingUi ui;
     updatetest::LoopbackServer server;
+    testsupport::ContentsFolderOverride contents{QStringLiteral(TARNIVEL_APP_DIR "/Contents")};
+    testsupport::BundleValuesOverride bundleValues{server.host(), u"1.9.3"_s};
     AppFlags flags;
     MadeWindow *window = nullptr;
 };

@@ -5,6 +5,8 @@
 #include "platform/gui/application.h"
 #include "shell/macpadversionchecksocket.h"
 #include "shell/toptoolbar.h"
+#include "support/overrides.h"
+#include "support/press.h"
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
 #include "tiger/wprefs104.h"
@@ -39,18 +41,8 @@ protected:
 
 class SharedHandlersTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        platform::setContentsFolderOverride(QStringLiteral(TARNIVEL_APP_DIR "/Contents"));
-        MacPADVersionCheckSocket::setBundleValues(server.host(), platform::shortVersionString());
-        window = platform::Window::make<MadeWindow>();
-    }
-    void TearDown() override
-    {
-        delete window;
-        MacPADVersionCheckSocket::setBundleValues({}, {});
-        platform::setContentsFolderOverride(QString());
-    }
+    void SetUp() override { window = platform::Window::make<MadeWindow>(); }
+    void TearDown() override { delete window; }
 
     QPoint at(const QString &name) const { return window->controlPosition(name); }
     bool aboutInView() const { return at(u"rAbout"_s) == QPoint(0, 0) && at(u"rSettings"_s).y() == 1000; }
@@ -63,15 +55,9 @@ protected:
         return made->menuBar() ? made->menuBar()->findChild<QAction *>(name) : nullptr;
     }
 
-    // Clicks the button as a user would; fails when it is missing or disabled.
+    // Presses the button as a user would; fails when it is missing, hidden or disabled.
     void press(const QString &name) { pressOn(window, name); }
-    static void pressOn(MadeWindow *made, const QString &name)
-    {
-        QPushButton *button = made->pushButton(name);
-        ASSERT_TRUE(button) << name.toStdString();
-        ASSERT_TRUE(button->isEnabled()) << name.toStdString();
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
+    static void pressOn(MadeWindow *made, const QString &name) { ASSERT_TRUE(testsupport::press(made, name)); }
 
     // Waits for one result of the window's checking object.
     void awaitResult()
@@ -83,6 +69,9 @@ protected:
 
     updatetest::LoopbackServer server;
     testsupport::RecordingUi ui;
+    testsupport::ContentsFolderOverride contents{QStringLiteral(TARNIVEL_APP_DIR "/Contents")};
+    // The running version is the bundle's own (the contents folder above is set first).
+    testsupport::BundleValuesOverride bundleValues{server.host(), platform::shortVersionString()};
     MadeWindow *window = nullptr;
 };
 

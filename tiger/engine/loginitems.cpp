@@ -1,7 +1,7 @@
 #include "loginitems.h"
 
 #include "platform/core/textnumber.h"
-#include "shell/scriptwrappers.h"
+#include "scriptwrappers/scriptwrappers.h"
 
 namespace loginitems {
 

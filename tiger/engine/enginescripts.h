@@ -28,7 +28,7 @@ struct EngineScripts {
     // The name of the process at that position (from 1), passed as an integer parameter.
     std::function<QString(int position)> returnNameOfProcess;
 
-    // The running program's script wrappers (shell/scriptwrappers.h).
+    // The running program's script wrappers (scriptwrappers/scriptwrappers.h).
     static EngineScripts wrappers();
 };
 

@@ -1,6 +1,6 @@
 #include "enginescripts.h"
 
-#include "shell/scriptwrappers.h"
+#include "scriptwrappers/scriptwrappers.h"
 
 #include <QVariantList>
 

@@ -3,7 +3,7 @@
 #include "platform/gui/picture.h"
 #include "platform/gui/toolbar.h"
 #include "platform/gui/window.h"
-#include "tiger/iconinstall.h"
+#include "tiger/engine/iconinstall.h"
 
 class MacPADVersionCheckSocket;
 class TopToolBar;

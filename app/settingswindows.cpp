@@ -1,4 +1,4 @@
-#include "shell/settingswindows.h"
+#include "app/settingswindows.h"
 
 #include "leopard/wprefs105.h"
 #include "tiger/wprefs104.h"

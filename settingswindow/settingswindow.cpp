@@ -8,8 +8,8 @@
 #include "shell/toptoolbar.h"
 #include "shell/welcome.h"
 #include "shell/wpermissionswindow.h"
-#include "tiger/iconcache.h"
-#include "tiger/iconfolder.h"
+#include "tiger/engine/iconcache.h"
+#include "tiger/engine/iconfolder.h"
 
 #include <QLabel>
 #include <QTimer>

@@ -4,9 +4,9 @@
 #include "platform/core/shellpath.h"
 #include "platform/core/specialfolders.h"
 #include "platform/core/ui.h"
-#include "tiger/icallocation.h"
-#include "tiger/icalrunning.h"
-#include "tiger/iconcache.h"
+#include "tiger/engine/icallocation.h"
+#include "tiger/engine/icalrunning.h"
+#include "tiger/engine/iconcache.h"
 
 #include <QFile>
 #include <QFileInfo>

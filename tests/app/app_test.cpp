@@ -1,6 +1,7 @@
 // The App object of the settings application: its Help handlers and their binding by name.
-#include "shell/app.h"
+#include "app/app.h"
 #include "support/mactree.h"
+#include "support/overrides.h"
 #include "support/recordingui.h"
 
 #include "platform/core/bundle.h"
@@ -25,9 +26,7 @@ protected:
             "\t<key>TarnivelWebHost</key>\n\t<string>127.0.0.1:8765</string>\n"
             "\t<key>TarnivelContactMail</key>\n\t<string>help@maker.example</string>\n"
             "</dict>\n</plist>\n");
-        platform::setContentsFolderOverride(contents.path());
     }
-    void TearDown() override { platform::setContentsFolderOverride({}); }
 
     App &app() { return *App::instance(); }
     void expectFlagsUntouched()
@@ -38,6 +37,7 @@ protected:
     }
 
     QTemporaryDir contents;
+    testsupport::ContentsFolderOverride contentsFolder{contents.path()};
     testsupport::RecordingUi ui;
 };
 
@@ -66,8 +66,12 @@ TEST_F(AppWithBundle, TheHelpItemsReachTheAppThroughTheMenuBar)
     platform::MenuHandlers windowHandlers;
     QMenuBar *bar = platform::buildMenuBar(*app().menuBar(), &window, &windowHandlers);
 
-    for (const char *name : {"HelpHowToDonate", "HelpSubmitAQuestion", "HelpKestriVanOnline"})
-        bar->findChild<QAction *>(QLatin1String(name))->trigger();
+    for (const char *name : {"HelpHowToDonate", "HelpSubmitAQuestion", "HelpKestriVanOnline"}) {
+        QAction *item = bar->findChild<QAction *>(QLatin1String(name));
+        ASSERT_NE(item, nullptr) << name;
+        ASSERT_TRUE(item->isEnabled()) << name;
+        item->trigger();
+    }
 
     EXPECT_EQ(ui.openedUrls, (QStringList{"http://127.0.0.1:8765/donate.html", "mailto:help@maker.example",
                                           "http://127.0.0.1:8765/"}));

@@ -1,7 +1,6 @@
-#include "shell/app.h"
-#include "shell/menu.h"
-#include "shell/scriptwrappers.h"
+#include "app/app.h"
 #include "prefstore/xmlpreferences.h"
+#include "shell/menu.h"
 
 int main(int argc, char **argv)
 {

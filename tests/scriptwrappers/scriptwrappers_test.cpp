@@ -1,7 +1,8 @@
 // The script wrappers: which numbered script each runs in each program, and how its values
 // reach the script. The scripts are stand-ins that record how they were called.
-#include "shell/scriptwrappers.h"
+#include "scriptwrappers/scriptwrappers.h"
 #include "support/mactree.h"
+#include "support/overrides.h"
 
 #include "platform/core/bundle.h"
 
@@ -30,12 +31,6 @@ protected:
                                    "printf '%s\\n' \"$line\"\n");
             QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         }
-        platform::setContentsFolderOverride(contents.path());
-    }
-    void TearDown() override
-    {
-        platform::setContentsFolderOverride({});
-        useScriptNumbers(settingsAppScriptNumbers);
     }
     QString log() const { return contents.filePath(QStringLiteral("calls.log")); }
     QStringList calls() const
@@ -46,6 +41,7 @@ protected:
     }
 
     QTemporaryDir contents;
+    testsupport::ContentsFolderOverride contentsFolder{contents.path()};
 };
 
 void callEveryWrapper()
@@ -102,7 +98,7 @@ TEST_F(WrapperScripts, EachProgramRunsItsOwnNumbers)
     EXPECT_EQ(calls(), settingsApp);
 
     QFile::remove(log());
-    useScriptNumbers(switcherScriptNumbers);
+    const testsupport::ScriptNumbersOverride switcherNumbers(switcherScriptNumbers);
     callEveryWrapper();
     // The switcher has six: the Dock, the process list, and under its own numbers the iCal
     // launch, the copy with a password and the copy without.

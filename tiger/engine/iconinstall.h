@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tiger/enginescripts.h"
+#include "tiger/engine/enginescripts.h"
 
 #include <QString>
 #include <QStringList>
