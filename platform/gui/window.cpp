@@ -623,3 +623,7 @@ void announceShown(QWidget *, const QString &className)
 }
 
 } // namespace platform
+
+// The meta-object code lives in this file's object, so a program that makes no window does not
+// link this file, nor what it draws with (the picture formats of the settings windows among them).
+#include "moc_window.cpp"
