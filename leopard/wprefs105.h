@@ -37,12 +37,13 @@ public:
     // The 10.5 settings file: the load applies it to the controls, the window's place, the iCal
     // location and the application's flags, and starts the silent update check when the
     // automatic check is on; the save writes the settings back (VersionLastUsed always 193, the
-    // colours as the radio buttons show them).
-    void mLoadPreferences();
-    void mWritePreferences();
+    // colours as the radio buttons show them). Like every operation the Open and Close events
+    // run, they are the window's own: a subclass may stand in.
+    virtual void mLoadPreferences();
+    virtual void mWritePreferences();
     // The import of the older settings file, when the 10.5 file is missing; it then turns on the
     // radio buttons of the window's colours even when there is nothing to import.
-    void mOldLoadPreferences();
+    virtual void mOldLoadPreferences();
 
     // Apply (reset false) or restore iCal's own icons (reset true): finds iCal's bundle (asking
     // the user when neither the stored location nor the Applications folder holds it), takes
