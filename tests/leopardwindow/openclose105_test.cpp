@@ -13,6 +13,7 @@
 #include "shell/toptoolbar.h"
 #include "support/appledouble.h"
 #include "support/mactree.h"
+#include "support/plistdocument.h"
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
 
@@ -34,17 +35,10 @@ namespace {
 const QString fileName = u"com.kestrivan.tarnivel-leopard-preferences.plist"_s;
 const QString launchAgent = u"Library/LaunchAgents/com.kestrivan.tarnivel.plist"_s;
 
-QByteArray plist(const QList<std::pair<QString, QString>> &entries)
-{
-    QString body;
-    for (const auto &[key, element] : entries)
-        body += u"\t<key>"_s + key + u"</key>\n\t"_s + element + u'\n';
-    return (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"_s + body
-            + u"</dict>\n</plist>\n"_s)
-        .toUtf8();
-}
-
-QString boolean(bool on) { return on ? u"<true/>"_s : u"<false/>"_s; }
+using testsupport::plistBoolean;
+using testsupport::plistDocument;
+using testsupport::plistInteger;
+using testsupport::plistString;
 
 // Which settings routines the window's events ran, in order.
 QStringList routineRuns;
@@ -134,14 +128,14 @@ struct OpenCase {
     std::function<void(wPrefs105 *)> check = {};
 };
 
-void writeLeopardSettings(const QString &folder, const QList<std::pair<QString, QString>> &entries)
+void writeLeopardSettings(const QString &folder, const testsupport::PlistEntries &entries)
 {
-    testsupport::writeFile(folder + u'/' + fileName, plist(entries));
+    testsupport::writeFile(folder + u'/' + fileName, plistDocument(entries));
 }
 
 TEST_F(LeopardOpenCloseTest, LoadsOnceOrTwiceAndShowsTheWelcomeWindowWhenDue)
 {
-    const QString marker193 = u"<integer>193</integer>"_s;
+    const QString marker193 = plistInteger(193);
     const QStringList loadAndImport{u"load"_s, u"import"_s};
     const QStringList twoLoads{u"load"_s, u"load"_s};
     const QList<OpenCase> cases = {
@@ -154,28 +148,28 @@ TEST_F(LeopardOpenCloseTest, LoadsOnceOrTwiceAndShowsTheWelcomeWindowWhenDue)
          }},
         {"marker 193, not reminded again",
          [&](const QString &folder) {
-             writeLeopardSettings(folder, {{u"VersionLastUsed"_s, marker193}, {u"DoNotShowReminder"_s, boolean(true)},
-                                           {u"ClosedColour"_s, u"<string>orange</string>"_s}});
+             writeLeopardSettings(folder, {{u"VersionLastUsed"_s, marker193}, {u"DoNotShowReminder"_s, plistBoolean(true)},
+                                           {u"ClosedColour"_s, plistString(u"orange"_s)}});
          },
          twoLoads, true, false, [](wPrefs105 *w) { EXPECT_TRUE(w->value(u"closedorangecheckbox"_s)); }},
         {"marker 193, reminded",
          [&](const QString &folder) {
-             writeLeopardSettings(folder, {{u"VersionLastUsed"_s, marker193}, {u"DoNotShowReminder"_s, boolean(false)}});
+             writeLeopardSettings(folder, {{u"VersionLastUsed"_s, marker193}, {u"DoNotShowReminder"_s, plistBoolean(false)}});
          },
          twoLoads, true, true},
         {"marker 190, not reminded again",
          [](const QString &folder) {
-             writeLeopardSettings(folder, {{u"VersionLastUsed"_s, u"<integer>190</integer>"_s},
-                                           {u"DoNotShowReminder"_s, boolean(true)}});
+             writeLeopardSettings(folder, {{u"VersionLastUsed"_s, plistInteger(190)},
+                                           {u"DoNotShowReminder"_s, plistBoolean(true)}});
          },
          twoLoads, true, true, [](wPrefs105 *) { EXPECT_FALSE(appFlags().pDoNotShowReminder); }},
         {"no marker, not reminded again",
-         [](const QString &folder) { writeLeopardSettings(folder, {{u"DoNotShowReminder"_s, boolean(true)}}); },
+         [](const QString &folder) { writeLeopardSettings(folder, {{u"DoNotShowReminder"_s, plistBoolean(true)}}); },
          twoLoads, true, true, [](wPrefs105 *) { EXPECT_FALSE(appFlags().pDoNotShowReminder); }},
         {"automatic check off",
          [&](const QString &folder) {
-             writeLeopardSettings(folder, {{u"VersionLastUsed"_s, marker193}, {u"DoNotShowReminder"_s, boolean(true)},
-                                           {u"AutoVersionCheck"_s, boolean(false)}});
+             writeLeopardSettings(folder, {{u"VersionLastUsed"_s, marker193}, {u"DoNotShowReminder"_s, plistBoolean(true)},
+                                           {u"AutoVersionCheck"_s, plistBoolean(false)}});
          },
          twoLoads, false, false},
         // Imported over the defaults: the load's check has started, the older file turns the box
@@ -195,9 +189,9 @@ TEST_F(LeopardOpenCloseTest, LoadsOnceOrTwiceAndShowsTheWelcomeWindowWhenDue)
         {"only the 10.4 file",
          [&](const QString &folder) {
              testsupport::writeFile(folder + u"/com.kestrivan.tarnivel-tiger-preferences.plist"_s,
-                                    plist({{u"VersionLastUsed"_s, u"<integer>191</integer>"_s},
-                                           {u"DoNotShowReminder"_s, boolean(true)},
-                                           {u"ClosedColour"_s, u"<string>blue</string>"_s}}));
+                                    plistDocument({{u"VersionLastUsed"_s, plistInteger(191)},
+                                           {u"DoNotShowReminder"_s, plistBoolean(true)},
+                                           {u"ClosedColour"_s, plistString(u"blue"_s)}}));
          },
          loadAndImport, true, true,
          [](wPrefs105 *w) {

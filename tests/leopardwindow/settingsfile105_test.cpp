@@ -10,6 +10,7 @@
 #include "shell/wpermissionswindow.h"
 #include "support/appledouble.h"
 #include "support/mactree.h"
+#include "support/plistdocument.h"
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
 
@@ -38,23 +39,12 @@ protected:
     void Event_Open() override {}
 };
 
-using Entries = QList<std::pair<QString, QString>>;
+using Entries = testsupport::PlistEntries;
+using testsupport::plistBoolean;
+using testsupport::plistDocument;
 
-// A property list with these keys, each given as its value element.
-QByteArray plist(const Entries &entries)
-{
-    QString body;
-    for (const auto &[key, element] : entries)
-        body += u"\t<key>"_s + key + u"</key>\n\t"_s + element + u'\n';
-    return (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-            "<plist version=\"1.0\">\n<dict>\n"_s
-            + body + u"</dict>\n</plist>\n"_s)
-        .toUtf8();
-}
-
-QString text(const QString &value) { return u"<string>"_s + value + u"</string>"_s; }
-QString integer(int value) { return u"<integer>"_s + QString::number(value) + u"</integer>"_s; }
+QString text(const QString &value) { return testsupport::plistString(value); }
+QString integer(int value) { return testsupport::plistInteger(value); }
 
 class LeopardSettingsFileTest : public ::testing::Test {
 protected:
@@ -81,7 +71,7 @@ protected:
         window->move(30, 200);
     }
     QString settingsPath() const { return tree.preferencesFolder() + u'/' + fileName; }
-    void writeSettings(const Entries &entries) const { testsupport::writeFile(settingsPath(), plist(entries)); }
+    void writeSettings(const Entries &entries) const { testsupport::writeFile(settingsPath(), plistDocument(entries)); }
     // The radio buttons that are on, of both colour rows and the after-change group.
     QStringList radiosOn() const
     {
@@ -153,7 +143,7 @@ TEST_F(LeopardSettingsFileTest, WithNoFileEveryKeyTakesItsDefaultAndEachLoadStar
 TEST_F(LeopardSettingsFileTest, ALowTopIsRaisedTo100AndTheCheckOffStartsNone)
 {
     window->move(30, 40);
-    writeSettings({{u"AutoVersionCheck"_s, u"<false/>"_s}});
+    writeSettings({{u"AutoVersionCheck"_s, plistBoolean(false)}});
     window->mLoadPreferences();
     EXPECT_FALSE(window->value(u"cAutoversioncheck"_s));
     EXPECT_EQ(window->pos(), QPoint(30, 100));
@@ -195,8 +185,8 @@ TEST_F(LeopardSettingsFileTest, LoadsEachKeyIntoItsPlaceAndTheNextSaveWritesWhat
          {u"closedred"_s, u"openred"_s, u"cDoNotLoadiCalOrRefreshDock"_s}, {},
          {{u"LoadOrRefresh"_s, u"DoNothing"_s}}},
         {"flags and the iCal location",
-         {{u"VersionLastUsed"_s, integer(150)}, {u"DoNotShowReminder"_s, u"<true/>"_s},
-          {u"pHidePermissionsWindow"_s, u"<true/>"_s}, {u"iCalLocation"_s, text(u"file:///Other%20Apps/iCal.app/"_s)}},
+         {{u"VersionLastUsed"_s, integer(150)}, {u"DoNotShowReminder"_s, plistBoolean(true)},
+          {u"pHidePermissionsWindow"_s, plistBoolean(true)}, {u"iCalLocation"_s, text(u"file:///Other%20Apps/iCal.app/"_s)}},
          {}, defaults,
          [](MadeWindow *w) {
              EXPECT_EQ(appFlags().pVersionLastUsed, 150);
@@ -209,7 +199,7 @@ TEST_F(LeopardSettingsFileTest, LoadsEachKeyIntoItsPlaceAndTheNextSaveWritesWhat
         // Hand-edited files: the preference store says which key is wrong, the default applies.
         {"wrong kinds under the keys",
          {{u"ClosedColour"_s, integer(3)}, {u"AutoVersionCheck"_s, text(u"True"_s)}, {u"SelfTop"_s, text(u"300"_s)},
-          {u"LoadOrRefresh"_s, u"<true/>"_s}},
+          {u"LoadOrRefresh"_s, plistBoolean(true)}},
          elsewhere, defaults, [](MadeWindow *w) { EXPECT_EQ(w->pos(), QPoint(30, 200)); }, {},
          {u"AutoVersionCheck"_s, u"SelfTop"_s, u"ClosedColour"_s, u"LoadOrRefresh"_s}},
         {"not a property list", {}, elsewhere, defaults, {}, {{u"ClosedColour"_s, u"red"_s}}},
