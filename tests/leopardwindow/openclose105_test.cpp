@@ -2,7 +2,7 @@
 // (its menu bar, its quit) on a temporary home: which settings it loads and how often (each load
 // with the automatic check on starts one silent check, counted on a loopback server), whether the
 // welcome window follows, and that every way of closing saves and ends the program with 0.
-#include "../update/loopbackserver.h"
+#include "leopardfixture.h"
 #include "leopard/wprefs105.h"
 #include "platform/core/bundle.h"
 #include "platform/gui/application.h"
@@ -80,13 +80,11 @@ void closeWelcome()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-class LeopardOpenCloseTest : public ::testing::Test {
+class LeopardOpenCloseTest : public LeopardWindowFixture {
 protected:
     void SetUp() override
     {
-        platform::setContentsFolderOverride(QStringLiteral(TARNIVEL_APP_DIR "/Contents"));
-        MacPADVersionCheckSocket::setBundleValues(server.host(), u"1.9.3"_s);
-        server.answer(404, "no such file");
+        LeopardWindowFixture::SetUp();
         appFlags() = AppFlags();
     }
     void TearDown() override
@@ -94,8 +92,7 @@ protected:
         delete window;
         closeWelcome();
         appFlags() = AppFlags();
-        MacPADVersionCheckSocket::setBundleValues(QString(), QString());
-        platform::setContentsFolderOverride(QString());
+        LeopardWindowFixture::TearDown();
     }
 
     // Makes the window, which runs its Open event, and lets the event loop show what follows.
@@ -112,9 +109,6 @@ protected:
     bool aboutInView() const { return at(u"rAbout"_s) == QPoint(0, 0) && at(u"rSettings"_s).y() == 1000; }
     QAction *menuItem(const QString &name) const { return window->menuBar()->findChild<QAction *>(name); }
 
-    testsupport::MacTree tree;
-    testsupport::RecordingUi ui;
-    updatetest::LoopbackServer server;
     // Closing the window deletes it.
     QPointer<NotingWindow> window;
 };

@@ -1,6 +1,6 @@
 // The 10.5 window's settings file and the import of the older one, on a real window offscreen
 // in a temporary home; silent update checks are counted as requests to a loopback server.
-#include "../update/loopbackserver.h"
+#include "leopardfixture.h"
 #include "leopard/wprefs105.h"
 #include "platform/core/bundle.h"
 #include "prefstore/xmlpreferences.h"
@@ -46,13 +46,11 @@ using testsupport::plistDocument;
 QString text(const QString &value) { return testsupport::plistString(value); }
 QString integer(int value) { return testsupport::plistInteger(value); }
 
-class LeopardSettingsFileTest : public ::testing::Test {
+class LeopardSettingsFileTest : public LeopardWindowFixture {
 protected:
     void SetUp() override
     {
-        platform::setContentsFolderOverride(QStringLiteral(TARNIVEL_APP_DIR "/Contents"));
-        MacPADVersionCheckSocket::setBundleValues(server.host(), u"1.9.3"_s);
-        server.answer(404, "no such file");
+        LeopardWindowFixture::SetUp();
         installAppFlags(&flags);
         remake();
     }
@@ -60,8 +58,7 @@ protected:
     {
         delete window;
         installAppFlags(nullptr);
-        MacPADVersionCheckSocket::setBundleValues(QString(), QString());
-        platform::setContentsFolderOverride(QString());
+        LeopardWindowFixture::TearDown();
     }
 
     void remake()
@@ -97,16 +94,6 @@ protected:
             return XMLPreferences::GetPrefBoolean(key, false);
         return XMLPreferences::GetPrefString(key, u"<missing>"_s);
     }
-    // Every check the loads started has reached the server, and no more come.
-    int checksStarted()
-    {
-        updatetest::spin(300);
-        return server.requests().size();
-    }
-
-    testsupport::MacTree tree;
-    testsupport::RecordingUi ui;
-    updatetest::LoopbackServer server;
     AppFlags flags;
     MadeWindow *window = nullptr;
 };
