@@ -1,6 +1,15 @@
 #include "wprefs105.h"
 
+#include "leopard/engine/iconchoice105.h"
 #include "leopard/wprefs105controls.h"
+#include "platform/core/specialfolders.h"
+#include "platform/core/ui.h"
+#include "platform/gui/application.h"
+#include "shell/toptoolbar.h"
+#include "tiger/engine/icallocation.h"
+#include "tiger/engine/launchagent.h"
+
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -41,11 +50,74 @@ void wPrefs105::_CreateControls1()
     addControls(windowTail());
 }
 
+void wPrefs105::AddMenuHandlers()
+{
+    bindMenuHandlers({u"fileclosewindow"_s, u"FilePreferences"_s, u"HelpCheckForUpdates"_s, u"helpabouttarnivel"_s});
+}
+
+void wPrefs105::Event_Open()
+{
+    mRemoveMidnightScript();
+    // A load never creates the file, so this is the file as it was before the window opened.
+    const bool haveSettings
+        = QFileInfo::exists(platform::child(platform::preferencesFolder(), leopard::leopardSettingsFileName));
+    mLoadPreferences();
+    if (haveSettings)
+        mLoadPreferences();
+    else
+        mOldLoadPreferences();
+
+    showSettingsPanel();
+    if (TopToolBar *toolbar = topToolBar())
+        toolbar->Settings->setPushed(true);
+    showWelcomeWindowIfDue();
+}
+
+void wPrefs105::Event_Close()
+{
+    mRemoveMidnightScript();
+    mWritePreferences();
+    if (platform::Application *application = platform::Application::instance())
+        application->quit(0);
+}
+
+// The About panel comes into view before the Settings panel goes out of it.
+bool wPrefs105::_helpabouttarnivel_Action()
+{
+    show();
+    raise();
+    moveControl(u"rAbout"_s, 0, 0);
+    moveControl(u"rSettings"_s, controlPosition(u"rSettings"_s).x(), HiddenPanelTop);
+    if (TopToolBar *toolbar = topToolBar())
+        toolbar->About->setPushed(true);
+    return false;
+}
+
 void wPrefs105::StaticText13_Open() { setVersionLabel(u"StaticText13"_s); }
 
 void wPrefs105::PushButton1_Action() { checkForUpdatesNow(); }
 void wPrefs105::bApplyButton_Action() { mChangeIconPart1(false); }
 void wPrefs105::bCloseButton_Action() { close(); }
 
-// Installs nothing until the window runs its icon engine.
-void wPrefs105::mChangeIconPart1(bool) {}
+void wPrefs105::mChangeIconPart1(bool reset)
+{
+    takeColoursFromRadios();
+    const leopard::ChangeRequest request{reset, closedcolour, opencolour,
+                                         value(u"cDoNotLoadiCalOrRefreshDock"_s), iconFolder()};
+    const QString message = leopard::mChangeIconPart1(
+        request, iCalLocation, DestinationLocation,
+        {[this] { mChooseNewiCalLocation(); }, [this] { mRemoveMidnightScript(); }}, passwordCopyHooks());
+    if (!message.isEmpty())
+        platform::ui().messageBox(message);
+}
+
+void wPrefs105::mChooseNewiCalLocation() { tiger::chooseNewiCalLocation(iCalLocation); }
+
+void wPrefs105::mRemoveMidnightScript() { launchagent::mRemoveMidnightScript(); }
+
+void wPrefs105::takeColoursFromRadios()
+{
+    const auto isOn = [this](const QString &radio) { return value(radio); };
+    closedcolour = leopard::colourOfRow(leopard::ColourRow::Closed, isOn);
+    opencolour = leopard::colourOfRow(leopard::ColourRow::Open, isOn);
+}

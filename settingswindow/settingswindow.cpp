@@ -1,6 +1,7 @@
 #include "settingswindow.h"
 
 #include "platform/core/bundle.h"
+#include "platform/core/textnumber.h"
 #include "platform/core/ui.h"
 #include "shell/appflags.h"
 #include "shell/macpadversionchecksocket.h"
@@ -8,9 +9,11 @@
 #include "shell/toptoolbar.h"
 #include "shell/welcome.h"
 #include "shell/wpermissionswindow.h"
+#include "tiger/engine/icallocation.h"
 #include "tiger/engine/iconcache.h"
 #include "tiger/engine/iconfolder.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QTimer>
 
@@ -63,11 +66,20 @@ MacPADVersionCheckSocket *SettingsWindow::versionSocket() const
 
 void SettingsWindow::AddMenuHandlers()
 {
-    platform::MenuHandlers &handlers = menuHandlers();
-    handlers.bind(QStringLiteral("fileclosewindow"), [this] { return _fileclosewindow_Action(); });
-    handlers.bind(QStringLiteral("helpabouttarnivel"), [this] { return _helpabouttarnivel_Action(); });
-    handlers.bind(QStringLiteral("FilePreferences"), [this] { return _FilePreferences_Action(); });
-    handlers.bind(QStringLiteral("HelpCheckForUpdates"), [this] { return _HelpCheckForUpdates_Action(); });
+    bindMenuHandlers({QStringLiteral("fileclosewindow"), QStringLiteral("helpabouttarnivel"),
+                      QStringLiteral("FilePreferences"), QStringLiteral("HelpCheckForUpdates")});
+}
+
+void SettingsWindow::bindMenuHandlers(const QStringList &itemNames)
+{
+    const QHash<QString, platform::MenuHandler> handlerOf = {
+        {QStringLiteral("fileclosewindow"), [this] { return _fileclosewindow_Action(); }},
+        {QStringLiteral("helpabouttarnivel"), [this] { return _helpabouttarnivel_Action(); }},
+        {QStringLiteral("FilePreferences"), [this] { return _FilePreferences_Action(); }},
+        {QStringLiteral("HelpCheckForUpdates"), [this] { return _HelpCheckForUpdates_Action(); }},
+    };
+    for (const QString &name : itemNames)
+        menuHandlers().bind(name, handlerOf.value(name));
 }
 
 bool SettingsWindow::_fileclosewindow_Action()
@@ -156,4 +168,85 @@ void SettingsWindow::showWelcomeWindowIfDue()
         welcome->raise();
         welcome->activateWindow();
     });
+}
+
+namespace {
+constexpr int lowestTop = 100;
+const QString trueText = QStringLiteral("True");
+} // namespace
+
+void SettingsWindow::applyAutoVersionCheck(bool on)
+{
+    setValue(QStringLiteral("cAutoversioncheck"), on);
+    if (value(QStringLiteral("cAutoversioncheck"))) {
+        if (MacPADVersionCheckSocket *socket = versionSocket())
+            socket->CheckVersion(MacPADVersionCheckSocket::updateUrl(), true);
+    }
+}
+
+settingsfile::Table SettingsWindow::sharedSettingsRows(const SettingsBindings &b, QString &loadedClosed,
+                                                       QString &loadedOpen)
+{
+    using settingsfile::Kind;
+    AppFlags &flags = appFlags();
+    const qint32 marker = b.versionMarker;
+    QString &closedcolour = b.closedcolour;
+    QString &opencolour = b.opencolour;
+    QString &iCalLocation = b.iCalLocation;
+    return {
+        {QStringLiteral("VersionLastUsed"), Kind::Integer, 0,
+         [&flags](const QVariant &v) { flags.pVersionLastUsed = v.toInt(); }, [marker] { return QVariant(marker); }},
+        settingsfile::boundFlag(QStringLiteral("DoNotShowReminder"), flags.pDoNotShowReminder, false),
+        {QStringLiteral("AutoVersionCheck"), Kind::Boolean, true,
+         [this](const QVariant &v) { applyAutoVersionCheck(v.toBool()); },
+         [this] { return QVariant(value(QStringLiteral("cAutoversioncheck"))); }},
+        {QStringLiteral("SelfLeft"), Kind::Integer, {}, [this](const QVariant &v) { move(v.toInt(), y()); },
+         [this] { return QVariant(x()); }},
+        {QStringLiteral("SelfTop"), Kind::Integer, {},
+         [this](const QVariant &v) { move(x(), qMax(v.toInt(), lowestTop)); }, [this] { return QVariant(y()); }},
+        {QStringLiteral("ClosedColour"), Kind::Text, QStringLiteral("red"),
+         [&loadedClosed](const QVariant &v) { loadedClosed = v.toString(); },
+         [&closedcolour] { return QVariant(closedcolour); }},
+        {QStringLiteral("OpenColour"), Kind::Text, QStringLiteral("red"),
+         [&loadedOpen](const QVariant &v) { loadedOpen = v.toString(); }, [&opencolour] { return QVariant(opencolour); }},
+        {QStringLiteral("LoadOrRefresh"), Kind::Text, QStringLiteral("RefreshDock"),
+         [apply = b.applyLoadOrRefresh](const QVariant &v) { apply(v.toString()); },
+         [written = b.loadOrRefresh] { return QVariant(written()); }},
+        {QStringLiteral("iCalLocation"), Kind::Text, QString(),
+         [&iCalLocation](const QVariant &v) { iCalLocation = tiger::fileOfUrlPath(v.toString()); },
+         [&iCalLocation] { return QVariant(tiger::urlPathOfFile(iCalLocation)); }},
+        settingsfile::boundFlag(QStringLiteral("pHidePermissionsWindow"), flags.pHidePermissionsWindow, {}),
+    };
+}
+
+oldsettingsfile::Table SettingsWindow::sharedOldSettingsRows(const SettingsBindings &b)
+{
+    AppFlags &flags = appFlags();
+    QString &closedcolour = b.closedcolour;
+    QString &opencolour = b.opencolour;
+    QString &iCalLocation = b.iCalLocation;
+    const auto edge = [takes = b.takesOldEdge](const QString &text, const std::function<void(qint32)> &place) {
+        const qint32 number = platform::leadingInteger(text);
+        if (takes(number))
+            place(number);
+    };
+    return {
+        {99, [&flags](const QString &text) { flags.pVersionLastUsed = platform::leadingInteger(text); }},
+        {100, [this](const QString &text) { applyAutoVersionCheck(text == trueText); }},
+        {101, [this, edge](const QString &text) { edge(text, [this](qint32 left) { move(left, y()); }); }},
+        {102, [this, edge](const QString &text) {
+             edge(text, [this](qint32 top) { move(x(), qMax(top, lowestTop)); });
+         }},
+        {103, [&closedcolour](const QString &text) { closedcolour = text.isEmpty() ? QStringLiteral("red") : text; }},
+        {104, [&opencolour](const QString &text) { opencolour = text.isEmpty() ? QStringLiteral("red") : text; }},
+        {107, [apply = b.applyLoadOrRefresh](const QString &text) { apply(text); }},
+        {109, [&iCalLocation](const QString &text) {
+             if (!text.isEmpty())
+                 iCalLocation = tiger::fileOfUrlPath(text);
+         }},
+        {110, [&flags](const QString &text) {
+             if (text == trueText)
+                 flags.pHidePermissionsWindow = true;
+         }},
+    };
 }

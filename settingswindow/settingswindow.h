@@ -4,6 +4,12 @@
 #include "platform/gui/toolbar.h"
 #include "platform/gui/window.h"
 #include "tiger/engine/iconinstall.h"
+#include "tiger/engine/oldsettingsfile.h"
+#include "tiger/engine/settingsfile.h"
+
+#include <QStringList>
+
+#include <functional>
 
 class MacPADVersionCheckSocket;
 class TopToolBar;
@@ -56,6 +62,8 @@ protected:
     using platform::Window::Window;
 
     void AddMenuHandlers() override;
+    // Binds the four menu handlers, each to the item of its own name, in the order given.
+    void bindMenuHandlers(const QStringList &itemNames);
 
     // The manual update check of Check Now and Check For Updates: its result is reported.
     void checkForUpdatesNow();
@@ -76,4 +84,28 @@ protected:
 
     // Sets a version label to "v" and the bundle's short version string.
     void setVersionLabel(const QString &labelName);
+
+    // What each window's settings file and older-file import bind that the shared rows below
+    // cannot know: its version marker, its own properties and its after-change rule.
+    struct SettingsBindings {
+        qint32 versionMarker;        // VersionLastUsed as every save writes it
+        QString &closedcolour;
+        QString &opencolour;
+        QString &iCalLocation;
+        // The after-change radio button a loaded text (or the older file's text) turns on, and
+        // the text a save writes for the radio buttons.
+        std::function<void(const QString &)> applyLoadOrRefresh;
+        std::function<QString()> loadOrRefresh;
+        // Whether the older file's left or top edge is taken.
+        std::function<bool(qint32 edge)> takesOldEdge;
+    };
+    // The ten keys both settings files start with, in their order. A load puts the two colour
+    // names into `loadedClosed` and `loadedOpen`, not into the window's own; a save writes the
+    // window's own.
+    settingsfile::Table sharedSettingsRows(const SettingsBindings &bindings, QString &loadedClosed,
+                                           QString &loadedOpen);
+    // The older file's resources both windows import (99 to 104, 107, 109, 110), in their order.
+    oldsettingsfile::Table sharedOldSettingsRows(const SettingsBindings &bindings);
+    // Ticks or unticks the automatic update check; ticked, it starts a silent check.
+    void applyAutoVersionCheck(bool on);
 };

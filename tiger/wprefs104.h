@@ -111,12 +111,13 @@ private:
     // the alert sounds.
     static void checkTimeRange(QLineEdit *field, int upperBound);
 
+    // What the shared rows of the settings file and the import bind on this window.
+    SettingsBindings settingsBindings();
     // The 10.4 settings file's keys, in their order. A load puts the two colour names into
     // `loadedClosed` and `loadedOpen`, not into the window's own.
     settingsfile::Table settingsTable(QString &loadedClosed, QString &loadedOpen);
     // The older file's resources that the window imports, in their order.
     oldsettingsfile::Table oldSettingsTable();
-    void applyAutoVersionCheck(bool on);
     void applyLoadOrRefresh(const QString &text);
     void applyFixedDay(const QString &indexText);
     QString loadOrRefresh() const;

@@ -23,20 +23,10 @@ using settingsfile::Kind;
 
 namespace {
 constexpr qint32 versionMarker = 191;
-constexpr int lowestTop = 100;
 const QString on = u"True"_s;
 } // namespace
 
 QString wPrefs104::runningExecutable() const { return platform::executablePath(); }
-
-void wPrefs104::applyAutoVersionCheck(bool on)
-{
-    setValue(u"cAutoversioncheck"_s, on);
-    if (value(u"cAutoversioncheck"_s)) {
-        if (auto *socket = qobject_cast<MacPADVersionCheckSocket *>(object(u"versionsocket"_s)))
-            socket->CheckVersion(MacPADVersionCheckSocket::updateUrl(), true);
-    }
-}
 
 void wPrefs104::applyLoadOrRefresh(const QString &text)
 {
@@ -71,9 +61,19 @@ void wPrefs104::applyFixedDay(const QString &indexText)
         days->setCurrentIndex(row);
 }
 
+SettingsWindow::SettingsBindings wPrefs104::settingsBindings()
+{
+    return {versionMarker,
+            closedcolour,
+            opencolour,
+            iCalLocation,
+            [this](const QString &text) { applyLoadOrRefresh(text); },
+            [this] { return loadOrRefresh(); },
+            [](qint32 edge) { return edge > 0; }};
+}
+
 settingsfile::Table wPrefs104::settingsTable(QString &loadedClosed, QString &loadedOpen)
 {
-    AppFlags &flags = appFlags();
     const auto checkBoxRow = [this](const QString &key, const QString &name, bool defaultValue) {
         return settingsfile::Setting{key, Kind::Boolean, defaultValue,
                                      [this, name](const QVariant &v) { setValue(name, v.toBool()); },
@@ -84,35 +84,17 @@ settingsfile::Table wPrefs104::settingsTable(QString &loadedClosed, QString &loa
                                      [this, name](const QVariant &v) { textField(name)->setText(v.toString()); },
                                      [this, name] { return QVariant(textField(name)->text()); }};
     };
-    return {
-        {u"VersionLastUsed"_s, Kind::Integer, 0, [&flags](const QVariant &v) { flags.pVersionLastUsed = v.toInt(); },
-         [] { return QVariant(versionMarker); }},
-        settingsfile::boundFlag(u"DoNotShowReminder"_s, flags.pDoNotShowReminder, false),
-        {u"AutoVersionCheck"_s, Kind::Boolean, true, [this](const QVariant &v) { applyAutoVersionCheck(v.toBool()); },
-         [this] { return QVariant(value(u"cAutoversioncheck"_s)); }},
-        {u"SelfLeft"_s, Kind::Integer, {}, [this](const QVariant &v) { move(v.toInt(), y()); },
-         [this] { return QVariant(x()); }},
-        {u"SelfTop"_s, Kind::Integer, {}, [this](const QVariant &v) { move(x(), qMax(v.toInt(), lowestTop)); },
-         [this] { return QVariant(y()); }},
-        {u"ClosedColour"_s, Kind::Text, u"red"_s, [&loadedClosed](const QVariant &v) { loadedClosed = v.toString(); },
-         [this] { return QVariant(closedcolour); }},
-        {u"OpenColour"_s, Kind::Text, u"red"_s, [&loadedOpen](const QVariant &v) { loadedOpen = v.toString(); },
-         [this] { return QVariant(opencolour); }},
-        {u"LoadOrRefresh"_s, Kind::Text, u"RefreshDock"_s,
-         [this](const QVariant &v) { applyLoadOrRefresh(v.toString()); }, [this] { return QVariant(loadOrRefresh()); }},
-        {u"iCalLocation"_s, Kind::Text, QString(),
-         [this](const QVariant &v) { iCalLocation = tiger::fileOfUrlPath(v.toString()); },
-         [this] { return QVariant(tiger::urlPathOfFile(iCalLocation)); }},
-        settingsfile::boundFlag(u"pHidePermissionsWindow"_s, flags.pHidePermissionsWindow, {}),
-        checkBoxRow(u"OpenTarnivelAtSetTime"_s, u"cOpenTarnivelAtSetTime"_s, false),
-        textFieldRow(u"HoursField"_s, u"eHoursField"_s),
-        textFieldRow(u"MinutesField"_s, u"eMinutesField"_s),
-        {u"SetDate"_s, Kind::Text, QString(), [this](const QVariant &v) { applyFixedDay(v.toString()); },
-         [this] {
-             return QVariant(value(u"cSetDate"_s) ? QString::number(popupMenu(u"pDatePopup"_s)->currentIndex())
-                                                  : QString());
-         }},
-    };
+    return sharedSettingsRows(settingsBindings(), loadedClosed, loadedOpen)
+        + settingsfile::Table{
+            checkBoxRow(u"OpenTarnivelAtSetTime"_s, u"cOpenTarnivelAtSetTime"_s, false),
+            textFieldRow(u"HoursField"_s, u"eHoursField"_s),
+            textFieldRow(u"MinutesField"_s, u"eMinutesField"_s),
+            {u"SetDate"_s, Kind::Text, QString(), [this](const QVariant &v) { applyFixedDay(v.toString()); },
+             [this] {
+                 return QVariant(value(u"cSetDate"_s) ? QString::number(popupMenu(u"pDatePopup"_s)->currentIndex())
+                                                      : QString());
+             }},
+        };
 }
 
 void wPrefs104::mLoadPreferences()
@@ -135,41 +117,19 @@ void wPrefs104::mWritePreferences()
 
 oldsettingsfile::Table wPrefs104::oldSettingsTable()
 {
-    AppFlags &flags = appFlags();
-    const auto positive = [](const QString &text) { return platform::leadingInteger(text) > 0; };
-    return {
-        {99, [&flags](const QString &text) { flags.pVersionLastUsed = platform::leadingInteger(text); }},
-        {100, [this](const QString &text) { applyAutoVersionCheck(text == on); }},
-        {101, [this, positive](const QString &text) {
-             if (positive(text))
-                 move(platform::leadingInteger(text), y());
-         }},
-        {102, [this, positive](const QString &text) {
-             if (positive(text))
-                 move(x(), qMax(platform::leadingInteger(text), lowestTop));
-         }},
-        {103, [this](const QString &text) { closedcolour = text.isEmpty() ? u"red"_s : text; }},
-        {104, [this](const QString &text) { opencolour = text.isEmpty() ? u"red"_s : text; }},
-        {107, [this](const QString &text) { applyLoadOrRefresh(text); }},
-        {109, [this](const QString &text) {
-             if (!text.isEmpty())
-                 iCalLocation = tiger::fileOfUrlPath(text);
-         }},
-        {110, [&flags](const QString &text) {
-             if (text == on)
-                 flags.pHidePermissionsWindow = true;
-         }},
-        {111, [this](const QString &text) { setValue(u"cOpenTarnivelAtSetTime"_s, text == on); }},
-        {112, [this](const QString &text) {
-             if (!text.isEmpty())
-                 textField(u"eHoursField"_s)->setText(text);
-         }},
-        {113, [this](const QString &text) {
-             if (!text.isEmpty())
-                 textField(u"eMinutesField"_s)->setText(text);
-         }},
-        {114, [this](const QString &text) { applyFixedDay(text); }},
-    };
+    return sharedOldSettingsRows(settingsBindings())
+        + oldsettingsfile::Table{
+            {111, [this](const QString &text) { setValue(u"cOpenTarnivelAtSetTime"_s, text == on); }},
+            {112, [this](const QString &text) {
+                 if (!text.isEmpty())
+                     textField(u"eHoursField"_s)->setText(text);
+             }},
+            {113, [this](const QString &text) {
+                 if (!text.isEmpty())
+                     textField(u"eMinutesField"_s)->setText(text);
+             }},
+            {114, [this](const QString &text) { applyFixedDay(text); }},
+        };
 }
 
 void wPrefs104::mOldLoadPreferences()

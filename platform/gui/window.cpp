@@ -138,19 +138,19 @@ void Window::build()
             }
         }
     }
+    // Placed before its Open event, which may move it to where the user left it.
+    adjustSize();
+    if (m_windowSpec.placement == 2) {
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            move(area.center() - QPoint(width() / 2, height() / 2));
+        }
+    }
     announceShown(this, QString::fromLatin1(metaObject()->className()));
     Event_Open();
 
-    if (m_windowSpec.visible && !m_closing) {
-        adjustSize();
-        if (m_windowSpec.placement == 2) {
-            if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-                const QRect area = screen->availableGeometry();
-                move(area.center() - QPoint(width() / 2, height() / 2));
-            }
-        }
+    if (m_windowSpec.visible && !m_closing)
         show();
-    }
 }
 
 void Window::CreateControls()

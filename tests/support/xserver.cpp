@@ -13,6 +13,14 @@ namespace {
 constexpr int firstDisplay = 171;
 constexpr int lastDisplay = 271;
 
+// Whether the display's lock file names this server: Xvfb makes it atomically, so of two servers
+// started on one number at once only the winner is named there.
+bool lockedBy(int number, qint64 pid)
+{
+    QFile lock(QStringLiteral("/tmp/.X%1-lock").arg(number));
+    return lock.open(QIODevice::ReadOnly) && lock.readAll().trimmed().toLongLong() == pid;
+}
+
 bool displayTaken(int number)
 {
     return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))
@@ -45,7 +53,8 @@ XServer::XServer()
             return;
         }
     }
-    // Two tests may pick the same free number at once; the loser's server exits at once.
+    // Two tests may pick the same free number at once; the loser's server exits at once, and the
+    // lock file tells the loser that the server answering there is not its own.
     for (int number = firstDisplay; number <= lastDisplay && !m_running; ++number) {
         if (displayTaken(number))
             continue;
@@ -57,7 +66,8 @@ XServer::XServer()
             break;
         const QDeadlineTimer deadline(10000);
         while (!deadline.hasExpired() && m_server.state() == QProcess::Running) {
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))) {
+            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))
+                && lockedBy(number, m_server.processId())) {
                 int code = -1;
                 xdotool({QStringLiteral("getmouselocation")}, &code);
                 if (code == 0) {

@@ -8,6 +8,7 @@
 #include "support/appledouble.h"
 #include "support/mactree.h"
 #include "support/overrides.h"
+#include "support/plistdocument.h"
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
 #include "tiger/wprefs104.h"
@@ -36,20 +37,8 @@ const QStringList colourRadios{u"closedredcheckbox"_s,        u"closedgreencheck
                                u"closedredblankcheckbox"_s,   u"closedgreenblankcheckbox"_s, u"closedblueblankcheckbox"_s,
                                u"openredcheckbox"_s,          u"opengreencheckbox"_s,        u"openbluecheckbox"_s};
 
-// A property list with these keys, each given as its value element.
-QByteArray plist(const QList<std::pair<QString, QString>> &entries)
-{
-    QString body;
-    for (const auto &[key, element] : entries)
-        body += u"\t<key>"_s + key + u"</key>\n\t"_s + element + u'\n';
-    return (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-            "<plist version=\"1.0\">\n<dict>\n"_s
-            + body + u"</dict>\n</plist>\n"_s)
-        .toUtf8();
-}
-
-QString text(const QString &value) { return u"<string>"_s + value + u"</string>"_s; }
+QByteArray plist(const testsupport::PlistEntries &entries) { return testsupport::plistDocument(entries); }
+QString text(const QString &value) { return testsupport::plistString(value); }
 
 class SettingsFileTest : public ::testing::Test {
 protected:

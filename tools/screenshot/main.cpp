@@ -2,11 +2,13 @@
 // <folder>/tiger-settings.png, <folder>/tiger-about.png, <folder>/leopard-settings.png and
 // <folder>/leopard-about.png (default folder: docs).
 //
-// Each window is shown as it is made, with the colour choices the default settings turn on;
-// its Open event does not run, so nothing of this machine (crontab, login items, settings
-// files) is read or changed.
+// The 10.4 window is shown as it is made, with the colour choices the default settings turn on;
+// its Open event does not run, so nothing of this machine (crontab, login items, settings files)
+// is read or changed. The 10.5 window is shown after its Open event, on an empty home folder of
+// the tool's own: the default settings, the Settings panel in view.
 #include "leopard/wprefs105.h"
 #include "platform/core/bundle.h"
+#include "shell/macpadversionchecksocket.h"
 #include "shell/toptoolbar.h"
 #include "tiger/wprefs104.h"
 
@@ -25,13 +27,6 @@ protected:
         setValue(QStringLiteral("closedredcheckbox"), true);
         setValue(QStringLiteral("openredcheckbox"), true);
     }
-};
-
-// The 10.5 window is made with its default colour choices on; its Open event would read this
-// machine's settings.
-class LeopardScreenshotWindow : public wPrefs105 {
-protected:
-    void Event_Open() override {}
 };
 
 bool save(QWidget *window, const QString &path)
@@ -89,6 +84,9 @@ int main(int argc, char **argv)
     }
 
     bool ok = render<TigerScreenshotWindow>(folder + QStringLiteral("/tiger"));
-    ok = render<LeopardScreenshotWindow>(folder + QStringLiteral("/leopard")) && ok;
+    // The Open event's silent update check would ask the maker's real host: it asks a port on
+    // this machine that nobody listens on instead.
+    MacPADVersionCheckSocket::setBundleValues(QStringLiteral("127.0.0.1:1"), platform::shortVersionString());
+    ok = render<wPrefs105>(folder + QStringLiteral("/leopard")) && ok;
     return ok ? 0 : 1;
 }
