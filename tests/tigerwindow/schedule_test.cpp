@@ -6,6 +6,7 @@
 #include "support/process.h"
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
+#include "support/standinpath.h"
 #include "tiger/crontab.h"
 #include "tiger/wprefs104.h"
 
@@ -32,42 +33,6 @@ protected:
     QString runningExecutable() const override { return executable; }
 };
 
-// Puts a folder of stand-in programs first on PATH while it lives.
-class StandInPath {
-public:
-    StandInPath() : m_oldPath(qgetenv("PATH")) { qputenv("PATH", m_folder.path().toUtf8() + ':' + m_oldPath); }
-    ~StandInPath() { qputenv("PATH", m_oldPath); }
-    QString folder() const { return m_folder.path(); }
-    QString path(const QString &name) const { return m_folder.path() + u'/' + name; }
-    void add(const QString &name, const QByteArray &body) const
-    {
-        testsupport::writeFile(path(name), "#!/bin/sh\n" + body);
-        QFile::setPermissions(path(name), QFile::permissions(path(name)) | QFile::ExeOwner | QFile::ExeGroup
-                                              | QFile::ExeOther);
-    }
-    // The stand-in's calls, one line each.
-    QStringList calls() const
-    {
-        return QString::fromUtf8(testsupport::readFile(path(u"calls"_s))).split(u'\n', Qt::SkipEmptyParts);
-    }
-
-private:
-    QTemporaryDir m_folder;
-    QByteArray m_oldPath;
-};
-
-// A crontab that keeps the user's crontab in the file "installed" beside it and logs each call.
-// With no crontab it answers as the Mac's did, or as Debian's does when NO_CRONTAB_ANSWER says so.
-const QByteArray recordingCrontab = R"(dir=$(dirname "$0")
-printf '%s\n' "$*" >>"$dir/calls"
-case $1 in
-  -l) if [ -f "$dir/installed" ]; then cat "$dir/installed"
-      else echo "${NO_CRONTAB_ANSWER:-crontab: no crontab for tester}" >&2; exit 1; fi ;;
-  -r) rm -f "$dir/installed" ;;
-  *) cp "$1" "$dir/installed" ;;
-esac
-)";
-
 class ScheduleTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -75,7 +40,7 @@ protected:
         platform::setContentsFolderOverride(QStringLiteral(TARNIVEL_APP_DIR "/Contents"));
         window = platform::Window::make<PlacedWindow>();
         window->executable = tree.rootPath(u"Applications/Tarnivel.app/Contents/MacOS/Tarnivel"_s);
-        bin.add(u"crontab"_s, recordingCrontab);
+        bin.addRecordingCrontab();
     }
     void TearDown() override
     {
@@ -116,7 +81,7 @@ protected:
 
     testsupport::MacTree tree;
     testsupport::RecordingUi ui;
-    StandInPath bin;
+    testsupport::StandInPath bin;
     PlacedWindow *window = nullptr;
 };
 

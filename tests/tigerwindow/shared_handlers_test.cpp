@@ -27,7 +27,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The window with its controls and menu bar, without its Open event (which touches the system).
+// The window with its controls and menu bar, without its Open and Close events (which touch the
+// system and end the program).
 class MadeWindow : public wPrefs104 {
 public:
     QList<bool> resets;
@@ -35,6 +36,7 @@ public:
 
 protected:
     void Event_Open() override {}
+    void Event_Close() override {}
 };
 
 class SharedHandlersTest : public ::testing::Test {

@@ -1,0 +1,387 @@
+// The 10.4 window's Open and Close events on a real window offscreen, in a temporary home and Mac
+// tree: the program's real login-item scripts over a temporary autostart folder, a recording
+// crontab first on PATH, silent update checks sent to a server of the test's own.
+#include "../update/loopbackserver.h"
+#include "platform/core/bundle.h"
+#include "shell/appflags.h"
+#include "shell/macpadversionchecksocket.h"
+#include "shell/startwin.h"
+#include "shell/toptoolbar.h"
+#include "support/appledouble.h"
+#include "support/mactree.h"
+#include "support/qtprinters.h"
+#include "support/recordingui.h"
+#include "support/standinpath.h"
+#include "tiger/wprefs104.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString sleepNote = u"The icon will not update if your computer is turned off or in Sleep mode at the scheduled time."_s;
+const QString nonAdminNote = u"This option is not available for non-admin users."_s;
+
+// The window, opened for real, running from the built bundle (whose switcher the job line and
+// the login item name). Each request of an update check it starts is counted, also one that the
+// next check ends before it reaches the server.
+class OpenedWindow : public wPrefs104 {
+public:
+    int checksStarted = 0;
+
+protected:
+    void CreateControls() override
+    {
+        wPrefs104::CreateControls();
+        auto *manager = versionSocket()->findChild<QNetworkAccessManager *>();
+        connect(manager, &QNetworkAccessManager::finished, this, [this] { ++checksStarted; });
+    }
+    QString runningExecutable() const override { return QStringLiteral(TARNIVEL_APP_DIR "/Contents/MacOS/Tarnivel"); }
+};
+
+// A property list with these keys, each given as its value element.
+QByteArray plist(const QList<std::pair<QString, QString>> &entries)
+{
+    QString body;
+    for (const auto &[key, element] : entries)
+        body += u"\t<key>"_s + key + u"</key>\n\t"_s + element + u'\n';
+    return (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+            "<plist version=\"1.0\">\n<dict>\n"_s
+            + body + u"</dict>\n</plist>\n"_s)
+        .toUtf8();
+}
+
+QString text(const QString &value) { return u"<string>"_s + value + u"</string>"_s; }
+QString boolean(bool on) { return on ? u"<true/>"_s : u"<false/>"_s; }
+QString integer(int value) { return u"<integer>"_s + QString::number(value) + u"</integer>"_s; }
+
+class OpenCloseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::setContentsFolderOverride(QStringLiteral(TARNIVEL_APP_DIR "/Contents"));
+        MacPADVersionCheckSocket::setBundleValues(server.host(), u"1.9.3"_s);
+        server.answer(404, "no such file");
+        installAppFlags(&flags);
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        bin.addRecordingCrontab();
+        iCal = tree.makeICal();
+    }
+    void TearDown() override
+    {
+        closeWelcome();
+        delete window;
+        qunsetenv("XDG_CONFIG_HOME");
+        installAppFlags(nullptr);
+        MacPADVersionCheckSocket::setBundleValues(QString(), QString());
+        platform::setContentsFolderOverride(QString());
+    }
+
+    // Settings that show no welcome window, with these keys besides.
+    void writeSettings(QList<std::pair<QString, QString>> entries = {}) const
+    {
+        entries.prepend({u"DoNotShowReminder"_s, boolean(true)});
+        entries.prepend({u"VersionLastUsed"_s, integer(191)});
+        testsupport::writeFile(settingsPath(), plist(entries));
+    }
+    QString settingsPath() const
+    {
+        return tree.preferencesFolder() + u"/com.kestrivan.tarnivel-tiger-preferences.plist"_s;
+    }
+
+    void open()
+    {
+        delete window;
+        window = platform::Window::make<OpenedWindow>();
+        QApplication::processEvents(); // the welcome window, when due, comes once the window shows
+    }
+    void close()
+    {
+        closeWelcome();
+        window->close();
+    }
+    static startwin *welcome()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *shown = qobject_cast<startwin *>(widget); shown && shown->isVisible())
+                return shown;
+        }
+        return nullptr;
+    }
+    static void closeWelcome()
+    {
+        if (startwin *shown = welcome())
+            shown->close();
+    }
+
+    bool checked(const QString &name) const { return window->value(name); }
+    bool enabled(const QString &name) const { return window->control(name)->isEnabled(); }
+    QString note() const { return window->staticText(u"tOpenTarnivelAtMidnight"_s)->text(); }
+
+    QString autostart() const { return config.path() + u"/autostart"_s; }
+    void writeItems(const QStringList &names) const
+    {
+        QDir(autostart()).removeRecursively();
+        for (int i = 0; i < names.size(); ++i)
+            testsupport::writeFile(autostart() + u"/item%1.desktop"_s.arg(i, 2, 10, QLatin1Char('0')),
+                                   "[Desktop Entry]\nType=Application\nName=" + names[i].toUtf8() + "\nExec=true\n");
+    }
+    // The login items' names, in the order the scripts list them.
+    QStringList items() const
+    {
+        QStringList names;
+        const QStringList files = QDir(autostart()).entryList({u"*.desktop"_s}, QDir::Files, QDir::Name);
+        for (const QString &file : files) {
+            const QString entry = QString::fromUtf8(testsupport::readFile(autostart() + u'/' + file));
+            for (const QString &line : entry.split(u'\n')) {
+                if (line.startsWith(u"Name="_s))
+                    names << line.mid(5);
+            }
+        }
+        return names;
+    }
+
+    std::optional<QString> crontab() const
+    {
+        if (!QFile::exists(bin.path(u"installed"_s)))
+            return std::nullopt;
+        return QString::fromUtf8(testsupport::readFile(bin.path(u"installed"_s)));
+    }
+
+    testsupport::MacTree tree;
+    testsupport::RecordingUi ui;
+    testsupport::StandInPath bin;
+    updatetest::LoopbackServer server;
+    QTemporaryDir config;
+    AppFlags flags;
+    QString iCal;
+    OpenedWindow *window = nullptr;
+};
+
+TEST_F(OpenCloseTest, OpenShowsTheSettingsPanelWithItsToolbarItemPushed)
+{
+    writeSettings();
+    open();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->controlPosition(u"rSettings"_s), QPoint(0, 0));
+    EXPECT_EQ(window->controlPosition(u"rAbout"_s).y(), SettingsWindow::HiddenPanelTop);
+    EXPECT_TRUE(window->topToolBar()->Settings->pushed());
+    EXPECT_FALSE(window->topToolBar()->About->pushed());
+    EXPECT_EQ(window->iCalLocation, iCal);
+    EXPECT_EQ(window->DestinationLocation, iCal + u"/Contents/Resources"_s);
+    EXPECT_EQ(welcome(), nullptr);
+    EXPECT_TRUE(ui.events.isEmpty());
+}
+
+TEST_F(OpenCloseTest, TheLoginBoxShowsWhetherAnItemOfTheProgramWasThereAndClosingLeavesOneOfTheSwitcher)
+{
+    struct Case {
+        const char *name;
+        QStringList before;
+        bool boxChecked;
+        QStringList afterOpen;
+        QStringList afterClose; // in file-name order: the switcher's entry comes first
+    };
+    const QString switcher = u"Tarnivel Icon Switcher"_s;
+    const QList<Case> cases = {
+        {"the switcher first", {switcher, u"Mail"_s}, true, {u"Mail"_s}, {switcher, u"Mail"_s}},
+        {"the switcher between others", {u"Mail"_s, switcher, u"Notes"_s}, true, {u"Mail"_s, u"Notes"_s},
+         {switcher, u"Mail"_s, u"Notes"_s}},
+        {"the switcher last", {u"Mail"_s, u"Notes"_s, switcher}, true, {u"Mail"_s, u"Notes"_s},
+         {switcher, u"Mail"_s, u"Notes"_s}},
+        {"two of the program side by side", {u"Mail"_s, u"Tarnivel"_s, switcher, u"Notes"_s}, true,
+         {u"Mail"_s, u"Notes"_s}, {switcher, u"Mail"_s, u"Notes"_s}},
+        {"none of the program", {u"Mail"_s}, false, {u"Mail"_s}, {u"Mail"_s}},
+        {"a name in another case is not the program's", {u"tarnivel"_s}, false, {u"tarnivel"_s}, {u"tarnivel"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeSettings();
+        writeItems(c.before);
+        open();
+        EXPECT_EQ(checked(u"cAddToLoginItems"_s), c.boxChecked);
+        EXPECT_EQ(items(), c.afterOpen);
+        close();
+        EXPECT_EQ(items(), c.afterClose);
+    }
+}
+
+TEST_F(OpenCloseTest, UncheckingTheLoginBoxLeavesNoItemOfTheProgram)
+{
+    writeSettings();
+    writeItems({u"Tarnivel Icon Switcher"_s, u"Mail"_s});
+    open();
+    window->setValue(u"cAddToLoginItems"_s, false);
+    close();
+    EXPECT_EQ(items(), QStringList{u"Mail"_s});
+}
+
+TEST_F(OpenCloseTest, WithTheFileTheSettingsLoadTwiceAndTheOlderFileIsNotRead)
+{
+    testsupport::writeOldPreferences(tree.preferencesFolder(), {{100, "True"}, {103, "blue"}, {112, "09"}});
+    writeSettings({{u"AutoVersionCheck"_s, boolean(true)}, {u"ClosedColour"_s, text(u"green"_s)},
+                   {u"HoursField"_s, text(u"07"_s)}});
+    open();
+    EXPECT_TRUE(checked(u"closedgreencheckbox"_s));
+    EXPECT_FALSE(checked(u"closedbluecheckbox"_s));
+    EXPECT_EQ(window->textField(u"eHoursField"_s)->text(), u"07"_s);
+    ASSERT_TRUE(updatetest::waitUntil([this] { return window->checksStarted >= 2; }));
+    updatetest::spin(200);
+    EXPECT_EQ(window->checksStarted, 2);
+    EXPECT_TRUE(ui.events.isEmpty()); // silent checks
+}
+
+TEST_F(OpenCloseTest, WithoutTheFileTheDefaultsLoadOnceAndTheOlderFileIsImported)
+{
+    testsupport::writeOldPreferences(tree.preferencesFolder(),
+                                     {{99, "191"}, {100, "False"}, {103, "blue"}, {112, "09"}});
+    flags.pDoNotShowReminder = true; // the defaults clear it
+    open();
+    EXPECT_TRUE(checked(u"closedbluecheckbox"_s));
+    EXPECT_EQ(window->textField(u"eHoursField"_s)->text(), u"09"_s);
+    EXPECT_FALSE(checked(u"cAutoversioncheck"_s));
+    EXPECT_EQ(flags.pVersionLastUsed, 191);
+    // The defaults' automatic check started one; the imported "False" starts none.
+    ASSERT_TRUE(updatetest::waitUntil([this] { return window->checksStarted >= 1; }));
+    updatetest::spin(200);
+    EXPECT_EQ(window->checksStarted, 1);
+    // The import keeps no reminder choice: the welcome window shows.
+    EXPECT_NE(welcome(), nullptr);
+}
+
+// Whether the daily option may be used depends on iCal's icons being writable; a fixed day keeps
+// it disabled, as the fixed-day box does.
+TEST_F(OpenCloseTest, TheDailyOptionIsOfferedWhenICalsIconsAreWritableAndNoDayIsFixed)
+{
+    struct Case {
+        const char *name;
+        QList<std::pair<QString, QString>> settings;
+        bool enabled;
+        bool checked;
+    };
+    const QList<Case> cases = {
+        {"daily on", {{u"OpenTarnivelAtSetTime"_s, boolean(true)}}, true, true},
+        {"daily off", {{u"OpenTarnivelAtSetTime"_s, boolean(false)}}, true, false},
+        // The second load checks the box again behind the fixed day; disabled, it schedules nothing.
+        {"daily on and a fixed day", {{u"OpenTarnivelAtSetTime"_s, boolean(true)}, {u"SetDate"_s, text(u"4"_s)}},
+         false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeSettings(c.settings);
+        open();
+        EXPECT_TRUE(window->pCrontabavailable);
+        EXPECT_EQ(enabled(u"cOpenTarnivelAtSetTime"_s), c.enabled);
+        EXPECT_EQ(checked(u"cOpenTarnivelAtSetTime"_s), c.checked);
+        EXPECT_EQ(note(), sleepNote);
+    }
+    // Switching the fixed day off offers the daily option again.
+    window->setValue(u"cSetDate"_s, false);
+    EXPECT_TRUE(enabled(u"cOpenTarnivelAtSetTime"_s));
+}
+
+TEST_F(OpenCloseTest, ClosingWritesTheJobLineOnlyForAnEnabledCheckedDailyOption)
+{
+    const QString job = u"30\t07\t*\t*\t*\t"_s
+                        + QStringLiteral(TARNIVEL_APP_DIR
+                                         "/Contents/Resources/Tarnivel Icon Switcher.app/Contents/MacOS/Tarnivel Icon Switcher")
+                              .replace(u" "_s, u"\\ "_s)
+                        + u'\n';
+    const QString userLine = u"0 5 * * * backup\n"_s;
+    struct Case {
+        const char *name;
+        QList<std::pair<QString, QString>> settings;
+        std::optional<QString> after;
+    };
+    const QList<Case> cases = {
+        {"daily on", {{u"OpenTarnivelAtSetTime"_s, boolean(true)}}, userLine + u'\n' + job},
+        {"daily off", {{u"OpenTarnivelAtSetTime"_s, boolean(false)}}, userLine},
+        {"daily on and a fixed day", {{u"OpenTarnivelAtSetTime"_s, boolean(true)}, {u"SetDate"_s, text(u"4"_s)}},
+         userLine},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // An older version's job line is there already.
+        testsupport::writeFile(bin.path(u"installed"_s),
+                               (userLine + u"1\t2\t*\t*\t*\t/Old/Tarnivel.app/Contents/MacOS/Tarnivel\n"_s).toUtf8());
+        QList<std::pair<QString, QString>> settings = c.settings;
+        settings << std::pair{u"HoursField"_s, text(u"07"_s)} << std::pair{u"MinutesField"_s, text(u"30"_s)};
+        writeSettings(settings);
+        open();
+        close();
+        EXPECT_EQ(crontab(), c.after);
+        EXPECT_TRUE(ui.messages.isEmpty());
+    }
+}
+
+TEST_F(OpenCloseTest, ClosingSavesTheSettingsOnceHoweverTheWindowIsClosed)
+{
+    writeSettings({{u"ClosedColour"_s, text(u"green"_s)}});
+    open();
+    window->setValue(u"closedbluecheckbox"_s, true);
+    QFile::remove(settingsPath());
+    window->pushButton(u"PushButton1"_s)->click();
+    EXPECT_FALSE(window->isVisible());
+    const QByteArray saved = testsupport::readFile(settingsPath());
+    EXPECT_TRUE(saved.contains("<string>blue</string>")) << saved.toStdString();
+
+    // A second close request finds the window closed: nothing runs again.
+    QFile::remove(settingsPath());
+    window->close();
+    EXPECT_FALSE(QFile::exists(settingsPath()));
+}
+
+// iCal is neither where the settings say nor in Applications, and the user cancels the search.
+TEST_F(OpenCloseTest, WithoutICalTheOpenEventCompletesAndTheDailyOptionIsNotAvailable)
+{
+    QDir(iCal).removeRecursively();
+    writeSettings({{u"OpenTarnivelAtSetTime"_s, boolean(true)}});
+    open();
+    EXPECT_EQ(ui.dialogs.size(), 1);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->DestinationLocation.isEmpty());
+    EXPECT_FALSE(window->pCrontabavailable);
+    EXPECT_FALSE(enabled(u"cOpenTarnivelAtSetTime"_s));
+    EXPECT_FALSE(checked(u"cOpenTarnivelAtSetTime"_s));
+    EXPECT_EQ(note(), nonAdminNote);
+    EXPECT_TRUE(window->topToolBar()->Settings->pushed());
+}
+
+TEST_F(OpenCloseTest, TheWelcomeWindowShowsForOlderSettingsAndUntilTheUserDeclinesIt)
+{
+    struct Case {
+        int marker;
+        bool declined;
+        bool shown;
+        bool declinedAfter;
+    };
+    const QList<Case> cases = {
+        {190, true, true, false},
+        {190, false, true, false},
+        {191, true, false, true},
+        {191, false, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.marker << (c.declined ? " declined" : " not declined"));
+        testsupport::writeFile(settingsPath(), plist({{u"VersionLastUsed"_s, integer(c.marker)},
+                                                      {u"DoNotShowReminder"_s, boolean(c.declined)}}));
+        open();
+        EXPECT_EQ(welcome() != nullptr, c.shown);
+        EXPECT_EQ(flags.pDoNotShowReminder, c.declinedAfter);
+        closeWelcome();
+    }
+}
+
+} // namespace
