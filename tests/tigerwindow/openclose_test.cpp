@@ -1,14 +1,16 @@
 // The 10.4 window's Open and Close events on a real window offscreen, in a temporary home and Mac
 // tree: the program's real login-item scripts over a temporary autostart folder, a recording
 // crontab first on PATH, silent update checks sent to a server of the test's own.
-#include "../update/loopbackserver.h"
+#include "windowsurroundings.h"
 #include "platform/core/bundle.h"
 #include "shell/appflags.h"
 #include "shell/macpadversionchecksocket.h"
 #include "shell/startwin.h"
 #include "shell/toptoolbar.h"
 #include "support/appledouble.h"
+#include "support/autostartfolder.h"
 #include "support/mactree.h"
+#include "support/plisttext.h"
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
 #include "support/standinpath.h"
@@ -50,32 +52,15 @@ protected:
     QString runningExecutable() const override { return QStringLiteral(TARNIVEL_APP_DIR "/Contents/MacOS/Tarnivel"); }
 };
 
-// A property list with these keys, each given as its value element.
-QByteArray plist(const QList<std::pair<QString, QString>> &entries)
-{
-    QString body;
-    for (const auto &[key, element] : entries)
-        body += u"\t<key>"_s + key + u"</key>\n\t"_s + element + u'\n';
-    return (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-            "<plist version=\"1.0\">\n<dict>\n"_s
-            + body + u"</dict>\n</plist>\n"_s)
-        .toUtf8();
-}
-
-QString text(const QString &value) { return u"<string>"_s + value + u"</string>"_s; }
-QString boolean(bool on) { return on ? u"<true/>"_s : u"<false/>"_s; }
-QString integer(int value) { return u"<integer>"_s + QString::number(value) + u"</integer>"_s; }
+using testsupport::plistBoolean;
+using testsupport::plistDocument;
+using testsupport::plistInteger;
+using testsupport::plistText;
 
 class OpenCloseTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::setContentsFolderOverride(QStringLiteral(TARNIVEL_APP_DIR "/Contents"));
-        MacPADVersionCheckSocket::setBundleValues(server.host(), u"1.9.3"_s);
-        server.answer(404, "no such file");
-        installAppFlags(&flags);
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
         bin.addRecordingCrontab();
         iCal = tree.makeICal();
     }
@@ -83,18 +68,14 @@ protected:
     {
         closeWelcome();
         delete window;
-        qunsetenv("XDG_CONFIG_HOME");
-        installAppFlags(nullptr);
-        MacPADVersionCheckSocket::setBundleValues(QString(), QString());
-        platform::setContentsFolderOverride(QString());
     }
 
     // Settings that show no welcome window, with these keys besides.
     void writeSettings(QList<std::pair<QString, QString>> entries = {}) const
     {
-        entries.prepend({u"DoNotShowReminder"_s, boolean(true)});
-        entries.prepend({u"VersionLastUsed"_s, integer(191)});
-        testsupport::writeFile(settingsPath(), plist(entries));
+        entries.prepend({u"DoNotShowReminder"_s, plistBoolean(true)});
+        entries.prepend({u"VersionLastUsed"_s, plistInteger(191)});
+        testsupport::writeFile(settingsPath(), plistDocument(entries));
     }
     QString settingsPath() const
     {
@@ -130,28 +111,8 @@ protected:
     bool enabled(const QString &name) const { return window->control(name)->isEnabled(); }
     QString note() const { return window->staticText(u"tOpenTarnivelAtMidnight"_s)->text(); }
 
-    QString autostart() const { return config.path() + u"/autostart"_s; }
-    void writeItems(const QStringList &names) const
-    {
-        QDir(autostart()).removeRecursively();
-        for (int i = 0; i < names.size(); ++i)
-            testsupport::writeFile(autostart() + u"/item%1.desktop"_s.arg(i, 2, 10, QLatin1Char('0')),
-                                   "[Desktop Entry]\nType=Application\nName=" + names[i].toUtf8() + "\nExec=true\n");
-    }
-    // The login items' names, in the order the scripts list them.
-    QStringList items() const
-    {
-        QStringList names;
-        const QStringList files = QDir(autostart()).entryList({u"*.desktop"_s}, QDir::Files, QDir::Name);
-        for (const QString &file : files) {
-            const QString entry = QString::fromUtf8(testsupport::readFile(autostart() + u'/' + file));
-            for (const QString &line : entry.split(u'\n')) {
-                if (line.startsWith(u"Name="_s))
-                    names << line.mid(5);
-            }
-        }
-        return names;
-    }
+    void writeItems(const QStringList &names) const { autostart.writeItems(names); }
+    QStringList items() const { return autostart.items(); }
 
     std::optional<QString> crontab() const
     {
@@ -163,9 +124,9 @@ protected:
     testsupport::MacTree tree;
     testsupport::RecordingUi ui;
     testsupport::StandInPath bin;
-    updatetest::LoopbackServer server;
-    QTemporaryDir config;
-    AppFlags flags;
+    WindowSurroundings surroundings;
+    AppFlags &flags = surroundings.flags;
+    testsupport::AutostartFolder autostart;
     QString iCal;
     OpenedWindow *window = nullptr;
 };
@@ -231,8 +192,8 @@ TEST_F(OpenCloseTest, UncheckingTheLoginBoxLeavesNoItemOfTheProgram)
 TEST_F(OpenCloseTest, WithTheFileTheSettingsLoadTwiceAndTheOlderFileIsNotRead)
 {
     testsupport::writeOldPreferences(tree.preferencesFolder(), {{100, "True"}, {103, "blue"}, {112, "09"}});
-    writeSettings({{u"AutoVersionCheck"_s, boolean(true)}, {u"ClosedColour"_s, text(u"green"_s)},
-                   {u"HoursField"_s, text(u"07"_s)}});
+    writeSettings({{u"AutoVersionCheck"_s, plistBoolean(true)}, {u"ClosedColour"_s, plistText(u"green"_s)},
+                   {u"HoursField"_s, plistText(u"07"_s)}});
     open();
     EXPECT_TRUE(checked(u"closedgreencheckbox"_s));
     EXPECT_FALSE(checked(u"closedbluecheckbox"_s));
@@ -272,10 +233,10 @@ TEST_F(OpenCloseTest, TheDailyOptionIsOfferedWhenICalsIconsAreWritableAndNoDayIs
         bool checked;
     };
     const QList<Case> cases = {
-        {"daily on", {{u"OpenTarnivelAtSetTime"_s, boolean(true)}}, true, true},
-        {"daily off", {{u"OpenTarnivelAtSetTime"_s, boolean(false)}}, true, false},
+        {"daily on", {{u"OpenTarnivelAtSetTime"_s, plistBoolean(true)}}, true, true},
+        {"daily off", {{u"OpenTarnivelAtSetTime"_s, plistBoolean(false)}}, true, false},
         // The second load checks the box again behind the fixed day; disabled, it schedules nothing.
-        {"daily on and a fixed day", {{u"OpenTarnivelAtSetTime"_s, boolean(true)}, {u"SetDate"_s, text(u"4"_s)}},
+        {"daily on and a fixed day", {{u"OpenTarnivelAtSetTime"_s, plistBoolean(true)}, {u"SetDate"_s, plistText(u"4"_s)}},
          false, true},
     };
     for (const Case &c : cases) {
@@ -306,9 +267,9 @@ TEST_F(OpenCloseTest, ClosingWritesTheJobLineOnlyForAnEnabledCheckedDailyOption)
         std::optional<QString> after;
     };
     const QList<Case> cases = {
-        {"daily on", {{u"OpenTarnivelAtSetTime"_s, boolean(true)}}, userLine + u'\n' + job},
-        {"daily off", {{u"OpenTarnivelAtSetTime"_s, boolean(false)}}, userLine},
-        {"daily on and a fixed day", {{u"OpenTarnivelAtSetTime"_s, boolean(true)}, {u"SetDate"_s, text(u"4"_s)}},
+        {"daily on", {{u"OpenTarnivelAtSetTime"_s, plistBoolean(true)}}, userLine + u'\n' + job},
+        {"daily off", {{u"OpenTarnivelAtSetTime"_s, plistBoolean(false)}}, userLine},
+        {"daily on and a fixed day", {{u"OpenTarnivelAtSetTime"_s, plistBoolean(true)}, {u"SetDate"_s, plistText(u"4"_s)}},
          userLine},
     };
     for (const Case &c : cases) {
@@ -317,7 +278,7 @@ TEST_F(OpenCloseTest, ClosingWritesTheJobLineOnlyForAnEnabledCheckedDailyOption)
         testsupport::writeFile(bin.path(u"installed"_s),
                                (userLine + u"1\t2\t*\t*\t*\t/Old/Tarnivel.app/Contents/MacOS/Tarnivel\n"_s).toUtf8());
         QList<std::pair<QString, QString>> settings = c.settings;
-        settings << std::pair{u"HoursField"_s, text(u"07"_s)} << std::pair{u"MinutesField"_s, text(u"30"_s)};
+        settings << std::pair{u"HoursField"_s, plistText(u"07"_s)} << std::pair{u"MinutesField"_s, plistText(u"30"_s)};
         writeSettings(settings);
         open();
         close();
@@ -328,7 +289,7 @@ TEST_F(OpenCloseTest, ClosingWritesTheJobLineOnlyForAnEnabledCheckedDailyOption)
 
 TEST_F(OpenCloseTest, ClosingSavesTheSettingsOnceHoweverTheWindowIsClosed)
 {
-    writeSettings({{u"ClosedColour"_s, text(u"green"_s)}});
+    writeSettings({{u"ClosedColour"_s, plistText(u"green"_s)}});
     open();
     window->setValue(u"closedbluecheckbox"_s, true);
     QFile::remove(settingsPath());
@@ -347,7 +308,7 @@ TEST_F(OpenCloseTest, ClosingSavesTheSettingsOnceHoweverTheWindowIsClosed)
 TEST_F(OpenCloseTest, WithoutICalTheOpenEventCompletesAndTheDailyOptionIsNotAvailable)
 {
     QDir(iCal).removeRecursively();
-    writeSettings({{u"OpenTarnivelAtSetTime"_s, boolean(true)}});
+    writeSettings({{u"OpenTarnivelAtSetTime"_s, plistBoolean(true)}});
     open();
     EXPECT_EQ(ui.dialogs.size(), 1);
     EXPECT_TRUE(window->isVisible());
@@ -375,8 +336,8 @@ TEST_F(OpenCloseTest, TheWelcomeWindowShowsForOlderSettingsAndUntilTheUserDeclin
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.marker << (c.declined ? " declined" : " not declined"));
-        testsupport::writeFile(settingsPath(), plist({{u"VersionLastUsed"_s, integer(c.marker)},
-                                                      {u"DoNotShowReminder"_s, boolean(c.declined)}}));
+        testsupport::writeFile(settingsPath(), plistDocument({{u"VersionLastUsed"_s, plistInteger(c.marker)},
+                                                      {u"DoNotShowReminder"_s, plistBoolean(c.declined)}}));
         open();
         EXPECT_EQ(welcome() != nullptr, c.shown);
         EXPECT_EQ(flags.pDoNotShowReminder, c.declinedAfter);

@@ -2,6 +2,7 @@
 // for `crontab`, and once against the real one for a throwaway account), the login item (over
 // the program's real scripts and a temporary autostart folder) and the older LaunchAgent.
 #include "platform/core/bundle.h"
+#include "support/autostartfolder.h"
 #include "support/mactree.h"
 #include "support/process.h"
 #include "support/qtprinters.h"
@@ -234,39 +235,11 @@ TEST_F(ScheduleTest, TheRealCrontabOfAThrowawayAccountGetsTheJobAndLosesIt)
 // The login items: the program's real scripts over a temporary autostart folder.
 class LoginItemsTest : public ScheduleTest {
 protected:
-    void SetUp() override
-    {
-        ScheduleTest::SetUp();
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    }
-    void TearDown() override
-    {
-        qunsetenv("XDG_CONFIG_HOME");
-        ScheduleTest::TearDown();
-    }
-    QString autostart() const { return config.path() + u"/autostart"_s; }
-    void writeItems(const QStringList &names) const
-    {
-        QDir(autostart()).removeRecursively();
-        for (int i = 0; i < names.size(); ++i)
-            testsupport::writeFile(autostart() + u"/item%1.desktop"_s.arg(i, 2, 10, QLatin1Char('0')),
-                                   "[Desktop Entry]\nType=Application\nName=" + names[i].toUtf8() + "\nExec=true\n");
-    }
-    QStringList items() const
-    {
-        QStringList names;
-        const QStringList files = QDir(autostart()).entryList({u"*.desktop"_s}, QDir::Files, QDir::Name);
-        for (const QString &file : files) {
-            const QString text = QString::fromUtf8(testsupport::readFile(autostart() + u'/' + file));
-            for (const QString &line : text.split(u'\n')) {
-                if (line.startsWith(u"Name="_s))
-                    names << line.mid(5);
-            }
-        }
-        return names;
-    }
+    QString autostart() const { return folder.path(); }
+    void writeItems(const QStringList &names) const { folder.writeItems(names); }
+    QStringList items() const { return folder.items(); }
 
-    QTemporaryDir config;
+    testsupport::AutostartFolder folder;
 };
 
 TEST_F(LoginItemsTest, TheRemovalDeletesEveryItemOfTheProgramWherever)

@@ -1,12 +1,13 @@
 // The 10.4 window's settings file and the import of the older one, on a real window offscreen
 // in a temporary home; silent update checks are counted as requests to a loopback server.
-#include "../update/loopbackserver.h"
+#include "windowsurroundings.h"
 #include "platform/core/bundle.h"
 #include "prefstore/xmlpreferences.h"
 #include "shell/appflags.h"
 #include "shell/macpadversionchecksocket.h"
 #include "support/appledouble.h"
 #include "support/mactree.h"
+#include "support/plisttext.h"
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
 #include "tiger/wprefs104.h"
@@ -35,43 +36,17 @@ const QStringList colourRadios{u"closedredcheckbox"_s,        u"closedgreencheck
                                u"closedredblankcheckbox"_s,   u"closedgreenblankcheckbox"_s, u"closedblueblankcheckbox"_s,
                                u"openredcheckbox"_s,          u"opengreencheckbox"_s,        u"openbluecheckbox"_s};
 
-// A property list with these keys, each given as its value element.
-QByteArray plist(const QList<std::pair<QString, QString>> &entries)
-{
-    QString body;
-    for (const auto &[key, element] : entries)
-        body += u"\t<key>"_s + key + u"</key>\n\t"_s + element + u'\n';
-    return (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-            "<plist version=\"1.0\">\n<dict>\n"_s
-            + body + u"</dict>\n</plist>\n"_s)
-        .toUtf8();
-}
-
-QString text(const QString &value) { return u"<string>"_s + value + u"</string>"_s; }
+using testsupport::plistText;
 
 class SettingsFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        platform::setContentsFolderOverride(QStringLiteral(TARNIVEL_APP_DIR "/Contents"));
-        MacPADVersionCheckSocket::setBundleValues(server.host(), u"1.9.3"_s);
-        server.answer(404, "no such file");
-        installAppFlags(&flags);
-        window = platform::Window::make<MadeWindow>();
-    }
-    void TearDown() override
-    {
-        delete window;
-        installAppFlags(nullptr);
-        MacPADVersionCheckSocket::setBundleValues(QString(), QString());
-        platform::setContentsFolderOverride(QString());
-    }
+    void SetUp() override { window = platform::Window::make<MadeWindow>(); }
+    void TearDown() override { delete window; }
 
     QString settingsPath() const { return tree.preferencesFolder() + u'/' + fileName; }
     void writeSettings(const QList<std::pair<QString, QString>> &entries) const
     {
-        testsupport::writeFile(settingsPath(), plist(entries));
+        testsupport::writeFile(settingsPath(), testsupport::plistDocument(entries));
     }
     QString field(const QString &name) const { return window->textField(name)->text(); }
     // Sets a time field as a hand-edited file would, without the typing checks.
@@ -103,8 +78,9 @@ protected:
 
     testsupport::MacTree tree;
     testsupport::RecordingUi ui;
-    updatetest::LoopbackServer server;
-    AppFlags flags;
+    WindowSurroundings surroundings;
+    updatetest::LoopbackServer &server = surroundings.server;
+    AppFlags &flags = surroundings.flags;
     MadeWindow *window = nullptr;
 };
 
@@ -163,25 +139,25 @@ TEST_F(SettingsFileTest, LoadsEachKeyIntoItsPlace)
         {"SelfTop 20 and SelfLeft -50",
          {{u"SelfTop"_s, u"<integer>20</integer>"_s}, {u"SelfLeft"_s, u"<integer>-50</integer>"_s}}, noSetUp,
          [](MadeWindow *w, auto &) { EXPECT_EQ(w->pos(), QPoint(-50, 100)); }},
-        {"LaunchiCal", {{u"LoadOrRefresh"_s, text(u"LaunchiCal"_s)}}, noSetUp,
+        {"LaunchiCal", {{u"LoadOrRefresh"_s, plistText(u"LaunchiCal"_s)}}, noSetUp,
          [](MadeWindow *w, auto &) { EXPECT_TRUE(w->value(u"cKeepiCalOpenCheckbox"_s)); }},
-        {"DoNothing", {{u"LoadOrRefresh"_s, text(u"DoNothing"_s)}}, noSetUp,
+        {"DoNothing", {{u"LoadOrRefresh"_s, plistText(u"DoNothing"_s)}}, noSetUp,
          [](MadeWindow *w, auto &) { EXPECT_TRUE(w->value(u"cDoNotLoadiCalOrRefreshDock"_s)); }},
-        {"an unknown after-change text", {{u"LoadOrRefresh"_s, text(u"launchical"_s)}},
+        {"an unknown after-change text", {{u"LoadOrRefresh"_s, plistText(u"launchical"_s)}},
          [](MadeWindow *w) { w->setValue(u"cKeepiCalOpenCheckbox"_s, true); },
          [](MadeWindow *w, auto &) { EXPECT_TRUE(w->value(u"cRefreshTheDock"_s)); }},
-        {"ClosedColour greenblank", {{u"ClosedColour"_s, text(u"greenblank"_s)}}, noSetUp,
+        {"ClosedColour greenblank", {{u"ClosedColour"_s, plistText(u"greenblank"_s)}}, noSetUp,
          [](MadeWindow *w, auto &) {
              EXPECT_TRUE(w->value(u"closedgreenblankcheckbox"_s));
              EXPECT_TRUE(w->closedcolour.isEmpty());
          }},
-        {"OpenColour greenblank", {{u"OpenColour"_s, text(u"greenblank"_s)}},
+        {"OpenColour greenblank", {{u"OpenColour"_s, plistText(u"greenblank"_s)}},
          [](MadeWindow *w) { w->setValue(u"opengreencheckbox"_s, true); },
          [](MadeWindow *w, auto &) {
              EXPECT_TRUE(w->value(u"opengreencheckbox"_s)); // as it was: nothing turned on
              EXPECT_TRUE(w->value(u"closedredcheckbox"_s));
          }},
-        {"SetDate 3", {{u"SetDate"_s, text(u"3"_s)}}, noSetUp,
+        {"SetDate 3", {{u"SetDate"_s, plistText(u"3"_s)}}, noSetUp,
          [](MadeWindow *w, auto &) {
              EXPECT_TRUE(w->value(u"cSetDate"_s));
              EXPECT_EQ(w->popupMenu(u"pDatePopup"_s)->currentText(), u"4"_s);
@@ -191,8 +167,8 @@ TEST_F(SettingsFileTest, LoadsEachKeyIntoItsPlace)
              EXPECT_TRUE(w->selectionschanged);
          }},
         {"the daily option with its time", {{u"OpenTarnivelAtSetTime"_s, u"<true/>"_s},
-                                            {u"HoursField"_s, text(u"7"_s)},
-                                            {u"MinutesField"_s, text(u"30"_s)}},
+                                            {u"HoursField"_s, plistText(u"7"_s)},
+                                            {u"MinutesField"_s, plistText(u"30"_s)}},
          [](MadeWindow *w) { w->setValue(u"cOpenTarnivelAtSetTime"_s, false); },
          [](MadeWindow *w, auto &) {
              EXPECT_TRUE(w->textField(u"eHoursField"_s)->isEnabled());
@@ -202,7 +178,7 @@ TEST_F(SettingsFileTest, LoadsEachKeyIntoItsPlace)
         {"flags and the iCal location",
          {{u"VersionLastUsed"_s, u"<integer>150</integer>"_s}, {u"DoNotShowReminder"_s, u"<true/>"_s},
           {u"pHidePermissionsWindow"_s, u"<true/>"_s},
-          {u"iCalLocation"_s, text(u"file:///Other%20Apps/iCal.app/"_s)}},
+          {u"iCalLocation"_s, plistText(u"file:///Other%20Apps/iCal.app/"_s)}},
          noSetUp,
          [](MadeWindow *w, auto &) {
              EXPECT_EQ(appFlags().pVersionLastUsed, 150);
@@ -211,12 +187,12 @@ TEST_F(SettingsFileTest, LoadsEachKeyIntoItsPlace)
              EXPECT_EQ(w->iCalLocation, u"/Other Apps/iCal.app"_s);
          }},
         // Hand-edited files.
-        {"SetDate 99", {{u"SetDate"_s, text(u"99"_s)}}, noSetUp,
+        {"SetDate 99", {{u"SetDate"_s, plistText(u"99"_s)}}, noSetUp,
          [](MadeWindow *w, auto &) {
              EXPECT_TRUE(w->value(u"cSetDate"_s));
              EXPECT_EQ(w->popupMenu(u"pDatePopup"_s)->currentIndex(), 0);
          }},
-        {"SetDate -1", {{u"SetDate"_s, text(u"-1"_s)}}, noSetUp,
+        {"SetDate -1", {{u"SetDate"_s, plistText(u"-1"_s)}}, noSetUp,
          [](MadeWindow *w, auto &) { EXPECT_EQ(w->popupMenu(u"pDatePopup"_s)->currentIndex(), 0); }},
         {"an integer where a text belongs", {{u"HoursField"_s, u"<integer>5</integer>"_s}}, noSetUp,
          [](MadeWindow *w, const testsupport::RecordingUi &ui) {
@@ -224,7 +200,7 @@ TEST_F(SettingsFileTest, LoadsEachKeyIntoItsPlace)
              ASSERT_EQ(ui.messages.size(), 1);
              EXPECT_TRUE(ui.messages.first().contains(u"Key: HoursField"_s));
          }},
-        {"a command in the hours", {{u"HoursField"_s, text(u"1; touch pwned"_s)}}, noSetUp,
+        {"a command in the hours", {{u"HoursField"_s, plistText(u"1; touch pwned"_s)}}, noSetUp,
          [](MadeWindow *w, auto &) { EXPECT_EQ(w->textField(u"eHoursField"_s)->text(), u"1;"_s); }},
         {"not a property list", {}, [](MadeWindow *) {}, [](MadeWindow *w, const testsupport::RecordingUi &ui) {
              EXPECT_EQ(ui.messages.size(), 1);
@@ -270,7 +246,7 @@ TEST_F(SettingsFileTest, SavesTheTimeFieldsTidiedAndShowsThemSo)
 
 TEST_F(SettingsFileTest, SavesTheFixedDayTheLocationAndTheMarker)
 {
-    writeSettings({{u"VersionLastUsed"_s, u"<integer>150</integer>"_s}, {u"SetDate"_s, text(u"3"_s)}});
+    writeSettings({{u"VersionLastUsed"_s, u"<integer>150</integer>"_s}, {u"SetDate"_s, plistText(u"3"_s)}});
     window->mLoadPreferences();
     window->mWritePreferences();
     EXPECT_EQ(savedText(u"SetDate"_s), u"3"_s);

@@ -1,6 +1,7 @@
 // The built Tarnivel as a person runs it: a copy of the bundle on a temporary 10.4 Mac tree, in a
 // real X server of the test's own, driven with xdotool; a recording crontab first on PATH and a
 // temporary home and autostart folder, so nothing of the machine's own is touched.
+#include "support/autostartfolder.h"
 #include "support/mactree.h"
 #include "support/process.h"
 #include "support/qtprinters.h"
@@ -64,17 +65,11 @@ protected:
                                "\t<key>MinutesField</key>\n\t<string>30</string>\n"
                                "</dict>\n</plist>\n");
     }
-    void writeLoginItem(const QString &fileName, const QString &name) const
-    {
-        testsupport::writeFile(autostart() + u'/' + fileName,
-                               "[Desktop Entry]\nType=Application\nName=" + name.toUtf8() + "\nExec=true\n");
-    }
-    QString autostart() const { return config.path() + u"/autostart"_s; }
 
     void start()
     {
         QProcessEnvironment environment = bin.prependedTo(tree.environment());
-        environment.insert(u"XDG_CONFIG_HOME"_s, config.path());
+        environment.insert(u"XDG_CONFIG_HOME"_s, autostart.configHome());
         environment.insert(u"DISPLAY"_s, x.display());
         environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
         program.setProcessEnvironment(environment);
@@ -145,20 +140,13 @@ protected:
     }
     QStringList programsLoginItems() const
     {
-        QStringList names;
-        for (const QString &file : QDir(autostart()).entryList({u"*.desktop"_s}, QDir::Files, QDir::Name)) {
-            for (const QString &line : QString::fromUtf8(testsupport::readFile(autostart() + u'/' + file)).split(u'\n')) {
-                if (line.startsWith(u"Name="_s) && line.contains(u"Tarnivel"_s))
-                    names << line.mid(5);
-            }
-        }
-        return names;
+        return autostart.items().filter(u"Tarnivel"_s);
     }
 
     testsupport::XServer x;
     MacTree tree;
     testsupport::StandInPath bin;
-    QTemporaryDir config;
+    testsupport::AutostartFolder autostart;
     QString bundle;
     QProcess program;
 };
@@ -168,7 +156,7 @@ protected:
 TEST_F(TigerProgram, ClosedWithItsCloseButtonItSavesAndKeepsOneJobAndOneLoginItem)
 {
     writeSettings();
-    writeLoginItem(u"old.desktop"_s, u"Tarnivel Icon Switcher"_s);
+    autostart.writeItems({u"Tarnivel Icon Switcher"_s});
     QString job = bundle + u"/Contents/Resources/Tarnivel Icon Switcher.app/Contents/MacOS/Tarnivel Icon Switcher"_s;
     job = u"30\t07\t*\t*\t*\t"_s + job.replace(u" "_s, u"\\ "_s);
 
