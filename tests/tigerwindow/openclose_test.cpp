@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -128,7 +129,8 @@ protected:
     AppFlags &flags = surroundings.flags;
     testsupport::AutostartFolder autostart;
     QString iCal;
-    OpenedWindow *window = nullptr;
+    // Closing deletes the window later, as closing any window does.
+    QPointer<OpenedWindow> window;
 };
 
 TEST_F(OpenCloseTest, OpenShowsTheSettingsPanelWithItsToolbarItemPushed)
