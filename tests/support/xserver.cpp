@@ -37,6 +37,14 @@ QString run(const QString &program, const QStringList &arguments, const QString 
         *rawOutput = output;
     return QString::fromUtf8(output).trimmed();
 }
+// The process id that the display's lock file names, or 0.
+qint64 lockHolder(int number)
+{
+    QFile lock(QStringLiteral("/tmp/.X%1-lock").arg(number));
+    if (!lock.open(QIODevice::ReadOnly))
+        return 0;
+    return lock.readAll().trimmed().toLongLong();
+}
 } // namespace
 
 XServer::XServer()
@@ -47,7 +55,8 @@ XServer::XServer()
             return;
         }
     }
-    // Two tests may pick the same free number at once; the loser's server exits at once.
+    // Two tests may pick the same free number at once: the server whose process id the lock file
+    // holds is the one that answers there; the other exits at once, and its test tries the next.
     for (int number = firstDisplay; number <= lastDisplay && !m_running; ++number) {
         if (displayTaken(number))
             continue;
@@ -59,7 +68,10 @@ XServer::XServer()
             break;
         const QDeadlineTimer deadline(10000);
         while (!deadline.hasExpired() && m_server.state() == QProcess::Running) {
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))) {
+            const qint64 holder = lockHolder(number);
+            if (holder != 0 && holder != m_server.processId())
+                break; // another test's server won the number
+            if (holder != 0 && QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))) {
                 int code = -1;
                 xdotool({QStringLiteral("getmouselocation")}, &code);
                 if (code == 0) {
@@ -70,8 +82,11 @@ XServer::XServer()
             QThread::msleep(50);
         }
         if (!m_running && m_server.state() == QProcess::Running) {
-            m_server.kill();
-            m_server.waitForFinished();
+            m_server.terminate();
+            if (!m_server.waitForFinished(2000)) {
+                m_server.kill();
+                m_server.waitForFinished();
+            }
         }
     }
     if (!m_running && m_problem.isEmpty())

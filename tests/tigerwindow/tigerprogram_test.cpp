@@ -86,7 +86,13 @@ protected:
         }
         return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
     }
-    QString settingsWindow() const { return x.waitForWindow(u"^Tarnivel$"_s); }
+    QString settingsWindow() const
+    {
+        const QString window = x.waitForWindow(u"^Tarnivel$"_s);
+        // The program takes clicks and keys once it has seen its window mapped.
+        QThread::msleep(300);
+        return window;
+    }
 
     // Clicks at a point of a window's content area. The settings window's content area lies
     // below its menu bar and toolbar, at the window's bottom.
