@@ -25,8 +25,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -291,19 +293,28 @@ TEST_F(OpenCloseTest, ClosingWritesTheJobLineOnlyForAnEnabledCheckedDailyOption)
 
 TEST_F(OpenCloseTest, ClosingSavesTheSettingsOnceHoweverTheWindowIsClosed)
 {
-    writeSettings({{u"ClosedColour"_s, plistText(u"green"_s)}});
-    open();
-    window->setValue(u"closedbluecheckbox"_s, true);
-    QFile::remove(settingsPath());
-    window->pushButton(u"PushButton1"_s)->click();
-    EXPECT_FALSE(window->isVisible());
-    const QByteArray saved = testsupport::readFile(settingsPath());
-    EXPECT_TRUE(saved.contains("<string>blue</string>")) << saved.toStdString();
+    const QList<std::pair<const char *, std::function<void(OpenedWindow *)>>> ways = {
+        {"the Close button", [](OpenedWindow *w) { w->pushButton(u"PushButton1"_s)->click(); }},
+        {"the Close Window item", [](OpenedWindow *w) { w->menuHandlers().invoke(u"FileCloseWindow"_s); }},
+        {"the close box", [](OpenedWindow *w) { w->windowHandle()->close(); }},
+    };
+    for (const auto &[way, closeIt] : ways) {
+        SCOPED_TRACE(way);
+        writeSettings({{u"ClosedColour"_s, plistText(u"green"_s)}});
+        open();
+        window->setValue(u"closedbluecheckbox"_s, true);
+        QFile::remove(settingsPath());
+        closeIt(window);
+        ASSERT_TRUE(window);
+        EXPECT_FALSE(window->isVisible());
+        const QByteArray saved = testsupport::readFile(settingsPath());
+        EXPECT_TRUE(saved.contains("<string>blue</string>")) << saved.toStdString();
 
-    // A second close request finds the window closed: nothing runs again.
-    QFile::remove(settingsPath());
-    window->close();
-    EXPECT_FALSE(QFile::exists(settingsPath()));
+        // A second close request finds the window closed: nothing runs again.
+        QFile::remove(settingsPath());
+        window->close();
+        EXPECT_FALSE(QFile::exists(settingsPath()));
+    }
 }
 
 // iCal is neither where the settings say nor in Applications, and the user cancels the search.
