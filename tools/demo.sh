@@ -62,5 +62,23 @@ for target in App.icns App-empty.icns iCal-Empty.icns; do
 done
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  # Closing the window schedules the daily job and the login item: on the demo tree, in a crontab
+  # of its own ($demo/crontab) and an autostart folder in the demo home, never the machine's.
+  mkdir -p "$demo/bin"
+  cat > "$demo/bin/crontab" <<'SH'
+#!/bin/sh
+store="$(dirname "$0")/../crontab"
+case $1 in
+  -l) if [ -f "$store" ]; then exec cat "$store"; fi
+      echo "crontab: no crontab for $(id -un)" >&2; exit 1 ;;
+  -r) rm -f "$store" ;;
+  *) cp "$1" "$store" ;;
+esac
+SH
+  chmod +x "$demo/bin/crontab"
+  export PATH="$demo/bin:$PATH" XDG_CONFIG_HOME="$demo/home/.config"
   "$build/Tarnivel.app/Contents/MacOS/Tarnivel"
+  echo "The demo crontab ($demo/crontab) now holds:"
+  cat "$demo/crontab" 2>/dev/null || echo "  (nothing)"
+  echo "Login items: $(ls "$XDG_CONFIG_HOME/autostart" 2>/dev/null || true)"
 fi
