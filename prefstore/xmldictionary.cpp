@@ -315,7 +315,10 @@ bool SaveXML(const DictionaryRef &dictionary, const FileReference &file)
     QSaveFile out(file.path);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    if (out.write(text) != text.size()) {
+    // A save smaller than the write buffer reaches the disk only at the flush, and commit
+    // renames the file over the old one even when that flush fails (a full disk): the flush is
+    // checked here, before anything is renamed.
+    if (out.write(text) != text.size() || !out.flush()) {
         out.cancelWriting();
         return false;
     }
