@@ -38,18 +38,43 @@ constexpr unsigned ParseOptions = pugi::parse_default | pugi::parse_ws_pcdata | 
 
 class ByteWriter : public pugi::xml_writer {
 public:
-    explicit ByteWriter(QByteArray &out) : m_out(out) {}
+    // With escapeCarriageReturns, every CR is written as the character reference "&#13;": a
+    // raw CR would come back as LF from every XML reader, so "a\rb" would not survive a save
+    // and load, and two keys differing only there would merge. The writer's own markup holds
+    // no CR, so each one comes from a text.
+    explicit ByteWriter(QByteArray &out, bool escapeCarriageReturns = false)
+        : m_out(out), m_escapeCarriageReturns(escapeCarriageReturns)
+    {
+    }
     void write(const void *data, size_t size) override
+    {
+        const char *bytes = static_cast<const char *>(data);
+        if (!m_escapeCarriageReturns) {
+            append(bytes, size);
+            return;
+        }
+        while (const void *cr = std::memchr(bytes, '\r', size)) {
+            const size_t before = size_t(static_cast<const char *>(cr) - bytes);
+            append(bytes, before);
+            append("&#13;", 5);
+            bytes += before + 1;
+            size -= before + 1;
+        }
+        append(bytes, size);
+    }
+
+private:
+    void append(const char *bytes, size_t size)
     {
         // Grown geometrically here: appending alone reallocates to the exact size each time.
         const qsizetype needed = m_out.size() + qsizetype(size);
         if (needed > m_out.capacity())
             m_out.reserve(qMax(needed, 2 * m_out.capacity()));
-        m_out.append(static_cast<const char *>(data), qsizetype(size));
+        m_out.append(bytes, qsizetype(size));
     }
 
-private:
     QByteArray &m_out;
+    const bool m_escapeCarriageReturns;
 };
 
 bool named(pugi::xml_node node, const char *name) { return std::strcmp(node.name(), name) == 0; }
@@ -295,7 +320,7 @@ pugi::xml_document ExportXML(const DictionaryRef &dictionary)
 QByteArray ExportXMLString(const DictionaryRef &dictionary)
 {
     QByteArray text;
-    ByteWriter writer(text);
+    ByteWriter writer(text, true);
     ExportXML(dictionary).save(writer, "", pugi::format_raw, pugi::encoding_utf8);
 
     const QByteArray doctype = QByteArray("<!DOCTYPE plist PUBLIC \"") + PublicIdentifier + "\" \""
