@@ -1,6 +1,7 @@
 #include "xmldictionary.h"
 
 #include "valuetext.h"
+#include "wellformedness.h"
 
 #include "platform/core/textnumber.h"
 
@@ -290,6 +291,10 @@ pugi::xml_node firstElementChild(pugi::xml_node node)
 
 bool parseAndLoad(const DictionaryRef &dictionary, QByteArray text, pugi::xml_encoding encoding)
 {
+    // pugixml reads much that XML refuses (a second root, a bare "&", an attribute given twice),
+    // so a strict parser judges the text first.
+    if (!isWellFormed(text, encoding == pugi::encoding_utf8))
+        return false;
     pugi::xml_document document;
     // Parsed in place: the text is ours and outlives the document, and a large file is not copied.
     if (!document.load_buffer_inplace(text.data(), size_t(text.size()), ParseOptions, encoding))

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config ccache
   qt6-base-dev qt6-image-formats-plugins libqt6svg6
-  libpugixml-dev
+  libpugixml-dev libexpat1-dev
   libgraphicsmagick++1-dev graphicsmagick
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core

@@ -43,6 +43,12 @@ TEST(LoadXML, StrayCharacterAfterThePlistIsDropped)
         ASSERT_TRUE(loaded) << ending.toHex().constData();
         EXPECT_EQ(loaded->value("a"), integer(1));
     }
+    // Only one character goes: a stray "<" is dropped, and of two strays the first stays.
+    ASSERT_TRUE(load(document + "<"));
+    EXPECT_FALSE(load(document + "x<"));
+    EXPECT_FALSE(load(document + QByteArray(2, '\0')));
+    const DictionaryRef fromText = Dictionary::create();
+    EXPECT_TRUE(XMLDictionary::LoadXML(fromText, QString::fromUtf8(document + "<")));
 }
 
 TEST(LoadXML, StrayCharacterRuleRemovesAtMostTheLastCharacter)

@@ -240,6 +240,31 @@ TEST_F(XMLPreferencesTest, BadFilesAreReportedAndLeftAsTheyWere)
     }
 }
 
+// pugixml alone reads each of these; XML refuses them all.
+TEST_F(XMLPreferencesTest, DocumentsThatAreNotWellFormedXmlAreAFailedLoad)
+{
+    const QByteArray entry = "<key>a</key><false/>";
+    const struct { const char *what; QByteArray contents; } cases[] = {
+        {"element after the root", plist(entry) + "<plist><dict/></plist>\n"},
+        {"text before the declaration", "text " + plist(entry)},
+        {"undefined entity", plist(entry + "<key>b</key><string>&nbsp;</string>")},
+        {"bare ampersand", plist(entry + "<key>b</key><string>this & that</string>")},
+        {"attribute given twice", plist(entry).replace("<plist version=\"1.0\"", "<plist version=\"1.0\" version=\"1.0\"")},
+        {"< inside an attribute", plist(entry).replace("<dict>", "<dict a=\"<\">")},
+        {"entity declaration", "<!DOCTYPE plist [<!ENTITY e \"x\">]>" + plist(entry).mid(39)},
+        {"undefined entity with the property-list DTD",
+         XMLDictionary::ExportXMLString(prefstore::Dictionary::create()).replace("<dict>", "<dict>&undefined;")},
+    };
+    ASSERT_TRUE(XMLDictionary::LoadXML(prefstore::Dictionary::create(), plist(entry)));
+    for (const auto &c : cases) {
+        writeSettings(c.contents);
+        ui.messages.clear();
+        InitPrefFile("Test Settings");
+        EXPECT_EQ(ui.messages, QStringList{readFailedMessage("Test Settings")}) << c.what;
+        EXPECT_TRUE(GetPrefBoolean("a", true)) << c.what;
+    }
+}
+
 TEST_F(XMLPreferencesTest, SettingsPathThatIsNoRegularFileIsAFailedLoadNotAHang)
 {
     ASSERT_EQ(mkfifo(settingsPath().toLocal8Bit().constData(), 0600), 0); // reading would wait forever
