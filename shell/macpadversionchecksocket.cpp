@@ -40,6 +40,8 @@ StringValue stringValueAfter(const QByteArray &text, qsizetype from)
 MacPADVersionCheckSocket::MacPADVersionCheckSocket(QObject *parent)
     : platform::HttpClient(parent)
 {
+    setMaximumReplySize(MaximumReplySize);
+    setTimeLimit(TimeLimitMilliseconds);
     connect(this, &HttpClient::error, this, &MacPADVersionCheckSocket::Event_Error);
     connect(this, &HttpClient::pageReceived, this, &MacPADVersionCheckSocket::Event_PageReceived);
 }
