@@ -13,6 +13,11 @@ packages=(
   cron python3 util-linux procps faketime
 )
 
+# --fuzz: also clang and its libFuzzer, for `make fuzz` only.
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-dev)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
