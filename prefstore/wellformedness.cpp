@@ -3,7 +3,6 @@
 #include <expat.h>
 
 #include <algorithm>
-#include <climits>
 #include <memory>
 
 namespace XMLDictionary {
@@ -38,9 +37,9 @@ bool isWellFormed(const QByteArray &text, bool utf8)
     XML_SetEntityDeclHandler(parser, refuseEntityDeclaration);
     XML_SetSkippedEntityHandler(parser, refuseSkippedEntity);
 
-    // No handler for elements or text: the parser only checks, and reads straight from the text
-    // without copying it.
-    constexpr qsizetype chunk = INT_MAX / 2;
+    // No handler for elements or text: the parser only checks. It copies what it is given into
+    // a buffer of its own, so the text goes in small pieces rather than whole.
+    constexpr qsizetype chunk = 64 * 1024;
     qsizetype offset = 0;
     do {
         const qsizetype length = std::min(chunk, text.size() - offset);
