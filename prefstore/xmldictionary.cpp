@@ -1,7 +1,8 @@
 #include "xmldictionary.h"
 
+#include "plistelements.h"
 #include "valuetext.h"
-#include "wellformedness.h"
+#include "plisttextreader.h"
 
 #include "platform/core/textnumber.h"
 
@@ -32,10 +33,6 @@ constexpr char LineEnd = '\n';
 constexpr int Base64LineLength = 45;
 const char *const PublicIdentifier = "-//Apple Computer//DTD PLIST 1.0//EN";
 const char *const SystemIdentifier = "http://www.apple.com/DTDs/PropertyList-1.0.dtd";
-
-// Whitespace-only text is kept (a <string> of blanks keeps its blanks); comments and processing
-// instructions are kept so that a node's contents show them as written.
-constexpr unsigned ParseOptions = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi;
 
 class ByteWriter : public pugi::xml_writer {
 public:
@@ -171,77 +168,11 @@ QByteArray contentsUtf8(pugi::xml_node node)
     return contents;
 }
 
-// Numbers in the plain forms that writers use (123, -4, 2.5, .25, 1e+20) are read straight from
-// the bytes; everything else goes to the platform's reading of the number at the start of a
-// text, which gives the same result for these forms but costs far more.
-qint32 integerFrom(const QByteArray &text)
-{
-    qint64 value = 0;
-    const char *end = text.constData() + text.size();
-    if (!text.isEmpty() && text.size() <= 18) {
-        const auto [stop, error] = std::from_chars(text.constData(), end, value);
-        if (error == std::errc() && stop == end)
-            return qint32(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
-    }
-    return platform::leadingInteger(QString::fromUtf8(text));
-}
+Element elementOf(pugi::xml_node node) { return XMLDictionary::elementOf(node.name()); }
 
-double realFrom(const QByteArray &text)
-{
-    const char *begin = text.constData();
-    const char *end = begin + text.size();
-    const bool plainStart = !text.isEmpty() && (std::isdigit(uchar(*begin)) || *begin == '-' || *begin == '.');
-    double value = 0;
-    if (plainStart) {
-        const auto [stop, error] = std::from_chars(begin, end, value);
-        if (error == std::errc() && stop == end && std::isfinite(value))
-            return value;
-    }
-    return platform::leadingNumber(QString::fromUtf8(text));
-}
-
-TaggedValue fileReferenceFrom(const QByteArray &base64)
-{
-    const QString path = QString::fromUtf8(QByteArray::fromBase64(base64));
-    if (!path.startsWith(QLatin1Char('/')))
-        return {};
-    return TaggedValue::file(FileReference{path});
-}
-
-// The elements the reader knows. Names compare byte for byte, with regard to case.
-enum class Element { Key, Dict, Array, String, Integer, Real, True, False, Date, Data, Null, File, Color, Unknown };
-
-Element elementOf(pugi::xml_node node)
-{
-    static const std::pair<const char *, Element> names[] = {
-        {"key", Element::Key}, {"dict", Element::Dict}, {"array", Element::Array}, {"string", Element::String},
-        {"integer", Element::Integer}, {"real", Element::Real}, {"true", Element::True}, {"false", Element::False},
-        {"date", Element::Date}, {"data", Element::Data}, {"null", Element::Null}, {"file", Element::File},
-        {"color", Element::Color},
-    };
-    const char *name = node.name();
-    for (const auto &[known, element] : names)
-        if (known[0] == name[0] && !std::strcmp(known, name))
-            return element;
-    return Element::Unknown;
-}
-
-// A value element other than <dict> and <array>; nullopt for those that store nothing.
 std::optional<TaggedValue> readScalar(Element kind, pugi::xml_node element)
 {
-    switch (kind) {
-    case Element::String: return TaggedValue::text(NodeContents(element));
-    case Element::Integer: return TaggedValue::integer(integerFrom(contentsUtf8(element)));
-    case Element::Real: return TaggedValue::real(realFrom(contentsUtf8(element)));
-    case Element::True: return TaggedValue::boolean(true);
-    case Element::False: return TaggedValue::boolean(false);
-    case Element::Date: return TaggedValue::date(prefstore::dateFromText(NodeContents(element)));
-    case Element::Data: return TaggedValue::bytes(QByteArray::fromBase64(contentsUtf8(element)));
-    case Element::Null: return TaggedValue();
-    case Element::File: return fileReferenceFrom(contentsUtf8(element));
-    case Element::Color: return TaggedValue::colour(prefstore::colourFromHexText(NodeContents(element)));
-    default: return std::nullopt;
-    }
+    return scalarValue(kind, readsContents(kind) ? contentsUtf8(element) : QByteArray());
 }
 
 // Makes room in a dictionary for the entries an element is about to add: about one for every
@@ -287,19 +218,6 @@ pugi::xml_node firstElementChild(pugi::xml_node node)
         if (child.type() == pugi::node_element)
             return child;
     return {};
-}
-
-bool parseAndLoad(const DictionaryRef &dictionary, QByteArray text, pugi::xml_encoding encoding)
-{
-    // pugixml reads much that XML refuses (a second root, a bare "&", an attribute given twice),
-    // so a strict parser judges the text first.
-    if (!isWellFormed(text, encoding == pugi::encoding_utf8))
-        return false;
-    pugi::xml_document document;
-    // Parsed in place: the text is ours and outlives the document, and a large file is not copied.
-    if (!document.load_buffer_inplace(text.data(), size_t(text.size()), ParseOptions, encoding))
-        return false;
-    return LoadXML(dictionary, document);
 }
 
 } // namespace
@@ -357,12 +275,12 @@ bool SaveXML(const DictionaryRef &dictionary, const FileReference &file)
 
 bool LoadXML(const DictionaryRef &dictionary, QByteArray text)
 {
-    return parseAndLoad(dictionary, withoutStrayCharacter(std::move(text)), pugi::encoding_auto);
+    return readPlistText(dictionary, withoutStrayCharacter(std::move(text)), false);
 }
 
 bool LoadXML(const DictionaryRef &dictionary, const QString &text)
 {
-    return parseAndLoad(dictionary, withoutStrayCharacter(text).toUtf8(), pugi::encoding_utf8);
+    return readPlistText(dictionary, withoutStrayCharacter(text).toUtf8(), true);
 }
 
 bool LoadXML(const DictionaryRef &dictionary, const FileReference &file)

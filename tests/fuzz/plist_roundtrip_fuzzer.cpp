@@ -1,5 +1,6 @@
 // Any text the property-list reader accepts is written back as a document that it accepts
 // again and that reads as the same values: after one save, a save and load changes nothing.
+// The same text parsed into a document first reads as the same values too.
 #include "prefstore/containers.h"
 #include "prefstore/xmldictionary.h"
 
@@ -15,6 +16,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!XMLDictionary::LoadXML(loaded, QByteArray(reinterpret_cast<const char *>(data), qsizetype(size))))
         return 0;
     const QByteArray saved = XMLDictionary::ExportXMLString(loaded);
+
+    const QByteArray text = XMLDictionary::withoutStrayCharacter(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    pugi::xml_document document;
+    const auto fromDocument = Dictionary::create();
+    if (!document.load_buffer(text.constData(), size_t(text.size()), XMLDictionary::DocumentParseOptions)
+        || !XMLDictionary::LoadXML(fromDocument, document) || XMLDictionary::ExportXMLString(fromDocument) != saved) {
+        std::fprintf(stderr, "the parsed document reads otherwise:\n%s\n---\n%s\n", saved.constData(),
+                     XMLDictionary::ExportXMLString(fromDocument).constData());
+        std::abort();
+    }
 
     const auto reloaded = Dictionary::create();
     if (!XMLDictionary::LoadXML(reloaded, saved)) {

@@ -14,7 +14,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <sys/resource.h>
 
 using prefstore::Dictionary;
 using prefstore::DictionaryRef;
@@ -76,11 +75,18 @@ void ExportString(benchmark::State &state)
     }
 }
 
+// The peak resident size of this process (VmHWM). Not getrusage's ru_maxrss: that one keeps the
+// peak of the process that started this program across exec, so under a large parent (the
+// comparison script, after writing its 10 MB file) it hides the growth it should show.
 long peakResidentKilobytes()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return 0;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
 }
 
 int peakMemory()
