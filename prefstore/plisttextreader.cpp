@@ -127,7 +127,7 @@ private:
 // stands, and anything nested in it written out as pugixml writes it.
 class Builder {
 public:
-    Builder(const prefstore::DictionaryRef &dictionary) : m_dictionary(dictionary) {}
+    explicit Builder(const prefstore::DictionaryRef &dictionary) : m_dictionary(dictionary) {}
 
     bool read(const QByteArray &text, bool utf8)
     {

@@ -80,6 +80,9 @@ TEST(BadInput, NestingBeyondTheLimitIsRefusedAndUpToItLoads)
 {
     EXPECT_FALSE(XMLDictionary::LoadXML(Dictionary::create(), nestedDicts(Deep)));
     EXPECT_FALSE(XMLDictionary::LoadXML(Dictionary::create(), nestedDicts(XMLDictionary::MaximumNesting + 1)));
+    const DictionaryRef holdingEntries = dict({{"kept", integer(1)}});
+    EXPECT_FALSE(XMLDictionary::LoadXML(holdingEntries, nestedDicts(XMLDictionary::MaximumNesting + 1)));
+    EXPECT_EQ(describe(holdingEntries), describe(dict({{"kept", integer(1)}})));
 
     const DictionaryRef atTheLimit = Dictionary::create();
     ASSERT_TRUE(XMLDictionary::LoadXML(atTheLimit, nestedDicts(XMLDictionary::MaximumNesting)));
