@@ -2,6 +2,7 @@
 #include "platform/gui/window.h"
 #include "shell/macpadversionchecksocket.h"
 #include "shell/versionwindow.h"
+#include "support/peakmemory.h"
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
 
@@ -14,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 
 using namespace updatetest;
 
@@ -276,13 +276,6 @@ TEST_F(VersionCheck, LargeAndBinaryRepliesGiveAResult)
 
 namespace {
 
-long peakResidentKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 // Keeps the connection's send buffer full for as long as it is open.
 void sendWithoutEnd(QTcpSocket *socket, const QByteArray &head)
 {
@@ -327,7 +320,7 @@ TEST_F(VersionCheck, ServersThatNeverFinishEndTheCheckAsAFailure)
         {"stalls before the head", 300, [](QTcpSocket *) {}},
         {"sends a byte at a time", 300, [&](QTcpSocket *s) { trickle(s, head + "\r\n" + start); }},
     };
-    const long peakBefore = peakResidentKilobytes();
+    const long peakBefore = testsupport::peakResidentKilobytes();
     for (const auto &c : cases) {
         server.respondWith(c.respond);
         socket.setTimeLimit(c.timeLimit);
@@ -336,7 +329,7 @@ TEST_F(VersionCheck, ServersThatNeverFinishEndTheCheckAsAFailure)
         EXPECT_EQ(check(), 2) << c.what;
         EXPECT_LT(elapsed.elapsed(), 3000) << c.what;
     }
-    EXPECT_LT(peakResidentKilobytes() - peakBefore, 64 * 1024);
+    EXPECT_LT(testsupport::peakResidentKilobytes() - peakBefore, 64 * 1024);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 //                                                 peak resident size in bytes
 #include "prefstore/containers.h"
 #include "prefstore/xmldictionary.h"
+#include "support/peakmemory.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -75,25 +76,11 @@ void ExportString(benchmark::State &state)
     }
 }
 
-// The peak resident size of this process (VmHWM). Not getrusage's ru_maxrss: that one keeps the
-// peak of the process that started this program across exec, so under a large parent (the
-// comparison script, after writing its 10 MB file) it hides the growth it should show.
-long peakResidentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-        return 0;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
 int peakMemory()
 {
-    const long before = peakResidentKilobytes();
+    const long before = testsupport::peakResidentKilobytes();
     DictionaryRef dictionary = loadOnce();
-    const long after = peakResidentKilobytes();
+    const long after = testsupport::peakResidentKilobytes();
     std::printf("%ld\n", (after - before) * 1024);
     return 0;
 }
