@@ -132,6 +132,7 @@ void HttpClient::replyFinished(QNetworkReply *reply)
     m_reply = nullptr;
     m_deadline->stop();
     reply->deleteLater();
+    QByteArray body = std::exchange(m_body, {}) + reply->readAll();
 
     const QNetworkReply::NetworkError failure = reply->error();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -139,7 +140,6 @@ void HttpClient::replyFinished(QNetworkReply *reply)
         emit error(failure == QNetworkReply::NoError ? 100 : httpErrorCode(failure));
         return;
     }
-    QByteArray body = std::exchange(m_body, {}) + reply->readAll();
     if (m_maximumReplySize > 0 && body.size() > m_maximumReplySize) {
         emit error(ReplyTooLarge);
         return;
