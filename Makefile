@@ -58,9 +58,15 @@ demo: build
 artwork-sheet: build
 	cmake --build $(BUILD_DIR) --target artwork_sheet
 
-# Renders the settings window's panels to docs/tiger-settings.png and docs/tiger-about.png.
-screenshots: build
-	QT_QPA_PLATFORM=offscreen "$(BUILD_DIR)/tools/screenshot/tarnivel_screenshot" docs
+# Renders both settings windows' panels to docs/{tiger,leopard}-{settings,about}.png. The pictures
+# show the maker's real addresses, so they come from a build of their own that names the real web
+# host; rendering them sends nothing anywhere.
+SCREENSHOT_BUILD_DIR ?= build-screenshots
+SCREENSHOT_HOST ?= www.kestrivan.example
+screenshots: deps
+	cmake -S . -B $(SCREENSHOT_BUILD_DIR) -DTARNIVEL_WEB_HOST=$(SCREENSHOT_HOST) -DTARNIVEL_BUILD_TESTS=OFF
+	cmake --build $(SCREENSHOT_BUILD_DIR) -j $(JOBS) --target tarnivel_screenshot
+	QT_QPA_PLATFORM=offscreen "$(SCREENSHOT_BUILD_DIR)/tools/screenshot/tarnivel_screenshot" docs
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

@@ -1,7 +1,7 @@
 #include "plisttextreader.h"
 
 #include "plistelements.h"
-#include "xmldictionary.h"
+#include "xmldictionary_p.h"
 
 #include "platform/core/textnumber.h"
 

@@ -1,8 +1,9 @@
 #include "xmldictionary.h"
+#include "xmldictionary_p.h"
 
 #include "plistelements.h"
-#include "valuetext.h"
 #include "plisttextreader.h"
+#include "valuetext.h"
 
 #include "platform/core/textnumber.h"
 

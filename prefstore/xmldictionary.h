@@ -4,12 +4,9 @@
 #include "taggedvalue.h"
 
 #include <QByteArray>
-#include <QSet>
 #include <QString>
 
 #include <pugixml.hpp>
-
-#include <optional>
 
 // Property-list documents: a dictionary of tagged values (with nested dictionaries, ordered
 // collections and byte buffers) to an XML property list, as a document, as text or as a file,
@@ -20,11 +17,6 @@ using prefstore::CollectionRef;
 using prefstore::DictionaryRef;
 using prefstore::FileReference;
 using prefstore::TaggedValue;
-
-// A text key, or no key at all (which is not the same as the empty key).
-using Key = std::optional<QString>;
-// The containers one export has written, by identity: each is written at its first place only.
-using VisitedList = QSet<const void *>;
 
 // Containers nested deeper than this are refused by the reader. Writing them back would need
 // indentation that grows with the square of the depth (a file of a hundred thousand nested
@@ -51,23 +43,5 @@ bool LoadXML(const DictionaryRef &dictionary, QByteArray text); // bytes, encodi
 bool LoadXML(const DictionaryRef &dictionary, const QString &text);
 bool LoadXML(const DictionaryRef &dictionary, const FileReference &file);
 bool LoadXML(const DictionaryRef &dictionary, const pugi::xml_document &document);
-
-// The module's own steps, declared here for its tests.
-void IndentNode(pugi::xml_node node, int depth, bool close);
-QString NodeContents(pugi::xml_node node);
-void ParseStorage(const TaggedValue &container, pugi::xml_node element);
-void ParseStorage(const TaggedValue &container, pugi::xml_node element, VisitedList &visited, int depth);
-void ParseXML(pugi::xml_node element, const TaggedValue &container);
-void StoreValue(const Key &key, const TaggedValue &value, const TaggedValue &container);
-qsizetype StorageCount(const TaggedValue &container);
-// The dictionary's key at the index; none (null) for anything else.
-const QString *StorageKey(const TaggedValue &container, qsizetype index);
-const TaggedValue &StorageValue(const TaggedValue &container, qsizetype index);
-TaggedValue StorageByKey(const TaggedValue &container, const Key &key);
-
-// Drops one stray character after the end of the property list (a NUL or blank that some
-// writers leave): when the text holds "</plist>" and does not end with a line end or ">".
-QByteArray withoutStrayCharacter(QByteArray text);
-QString withoutStrayCharacter(QString text);
 
 } // namespace XMLDictionary

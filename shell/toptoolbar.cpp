@@ -2,6 +2,8 @@
 
 #include "shell/namedpictures.h"
 
+#include <QActionGroup>
+
 namespace {
 
 struct ItemRow {
@@ -41,4 +43,10 @@ void TopToolBar::Constructor()
             item->setPicture(row.icon());
         append(item);
     }
+    // One panel is in view at a time, so exactly one of its two items shows pushed, whether
+    // the user pushed it or the window did.
+    auto *panels = new QActionGroup(this);
+    panels->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    panels->addAction(About);
+    panels->addAction(Settings);
 }

@@ -4,6 +4,7 @@
 #include "shell/macpadversionchecksocket.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QStyle>
 #include <QUrl>
@@ -34,6 +35,13 @@ versionwindow::versionwindow()
                    | Qt::WindowMinimizeButtonHint);
     // A closed window waits for its deletion; the next offer must make a new one meanwhile.
     connect(this, &Window::closed, this, [] { openWindow = nullptr; });
+}
+
+void versionwindow::showOffer(const QString &version, const QString &page)
+{
+    productURL = page;
+    staticText(QStringLiteral("StaticText1"))
+        ->setText(QStringLiteral("Tarnivel v") + version + QStringLiteral(" is now available to download."));
 }
 
 WindowSpec versionwindow::Layout()

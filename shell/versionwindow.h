@@ -18,6 +18,9 @@ public:
     // The page Download opens; set by the update check.
     QString productURL;
 
+    // Shows the offer the update check found: the version offered and the page Download opens.
+    void showOffer(const QString &version, const QString &page);
+
 protected:
     platform::WindowSpec Layout() override;
     void _CreateControls0() override;

@@ -8,13 +8,18 @@ namespace {
 constexpr qint32 reminderChoiceHoldsFrom = 191;
 } // namespace
 
-void showWelcomeWindowIfDue()
+bool welcomeWindowDue()
 {
     AppFlags &flags = appFlags();
     if (flags.pVersionLastUsed < reminderChoiceHoldsFrom) {
         flags.pDoNotShowReminder = false;
-        startwin::instance()->show();
-    } else if (!flags.pDoNotShowReminder) {
-        startwin::instance()->show();
+        return true;
     }
+    return !flags.pDoNotShowReminder;
+}
+
+void showWelcomeWindowIfDue()
+{
+    if (welcomeWindowDue())
+        startwin::instance()->show();
 }

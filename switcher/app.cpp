@@ -1,27 +1,21 @@
 #include "app.h"
 
 #include "platform/core/bundle.h"
-#include "platform/core/resourcefork.h"
 #include "platform/core/specialfolders.h"
 #include "platform/core/ui.h"
-#include "prefstore/xmlpreferences.h"
 #include "switcher/menu.h"
-#include "tiger/icallocation.h"
-#include "tiger/icalrunning.h"
-#include "tiger/iconcache.h"
-#include "tiger/iconchoice.h"
-#include "tiger/iconfolder.h"
-#include "tiger/iconinstall.h"
+#include "tiger/engine/icallocation.h"
+#include "tiger/engine/icalrunning.h"
+#include "tiger/engine/iconcache.h"
+#include "tiger/engine/iconchoice.h"
+#include "tiger/engine/iconfolder.h"
+#include "tiger/engine/iconinstall.h"
+#include "tiger/engine/oldsettingsfile.h"
+#include "tiger/engine/settingsfile.h"
+#include "tiger/engine/tigersettingsfile.h"
 
 #include <QDate>
 #include <QFileInfo>
-
-using namespace XMLPreferences;
-
-namespace {
-const QString tigerPreferencesFileName = QStringLiteral("com.kestrivan.tarnivel-tiger-preferences.plist");
-const QString oldPreferencesFileName = QStringLiteral("Tarnivel Preferences");
-} // namespace
 
 App::App(int &argc, char **argv)
     : platform::Application(argc, argv)
@@ -40,7 +34,7 @@ void App::Event_Open()
     closedcolour = QStringLiteral("red");
     opencolour = QStringLiteral("red");
 
-    const QString tigerPreferences = platform::child(platform::preferencesFolder(), tigerPreferencesFileName);
+    const QString tigerPreferences = platform::child(platform::preferencesFolder(), tiger::tigerSettingsFileName);
     mLoadPreferences();
     if (QFileInfo::exists(tigerPreferences))
         mLoadPreferences();
@@ -76,33 +70,32 @@ bool App::mCheckIfiCalIsRunning() { return tiger::mCheckIfiCalIsRunning(); }
 
 void App::mLoadPreferences()
 {
-    InitPrefFile(tigerPreferencesFileName);
-    closedcolour = GetPrefString(QStringLiteral("ClosedColour"), QStringLiteral("red"));
-    opencolour = GetPrefString(QStringLiteral("OpenColour"), QStringLiteral("red"));
-    pHowToLaunch = GetPrefString(QStringLiteral("LoadOrRefresh"), QStringLiteral("RefreshDock"));
-    iCalLocation = tiger::fileOfUrlPath(GetPrefString(QStringLiteral("iCalLocation"), QString()));
-    const QString setDate = GetPrefString(QStringLiteral("SetDate"), QString());
-    if (!setDate.isEmpty())
-        pSetDate = setDate;
+    using settingsfile::Kind;
+    settingsfile::load(tiger::tigerSettingsFileName,
+                       {settingsfile::boundText(QStringLiteral("ClosedColour"), closedcolour, QStringLiteral("red")),
+                        settingsfile::boundText(QStringLiteral("OpenColour"), opencolour, QStringLiteral("red")),
+                        settingsfile::boundText(QStringLiteral("LoadOrRefresh"), pHowToLaunch,
+                                                QStringLiteral("RefreshDock")),
+                        {QStringLiteral("iCalLocation"), Kind::Text, QString(),
+                         [this](const QVariant &v) { iCalLocation = tiger::fileOfUrlPath(v.toString()); }, {}},
+                        {QStringLiteral("SetDate"), Kind::Text, QString(),
+                         [this](const QVariant &v) {
+                             if (!v.toString().isEmpty())
+                                 pSetDate = v.toString();
+                         },
+                         {}}});
 }
 
 void App::mOldLoadPreferences()
 {
-    const QString oldPreferences = platform::child(platform::preferencesFolder(), oldPreferencesFileName);
-    if (!QFileInfo::exists(oldPreferences))
-        return;
-    const auto fork = platform::ResourceFork::open(oldPreferences);
-    if (!fork)
-        return;
-
-    closedcolour = fork->stringResource(103);
-    opencolour = fork->stringResource(104);
-    if (closedcolour.isEmpty())
-        closedcolour = QStringLiteral("red");
-    if (opencolour.isEmpty())
-        opencolour = QStringLiteral("red");
-    pHowToLaunch = fork->stringResource(107);
-    if (const QString location = fork->stringResource(109); !location.isEmpty())
-        iCalLocation = tiger::fileOfUrlPath(location);
-    pSetDate = fork->stringResource(114);
+    oldsettingsfile::import({
+        {103, [this](const QString &text) { closedcolour = text.isEmpty() ? QStringLiteral("red") : text; }},
+        {104, [this](const QString &text) { opencolour = text.isEmpty() ? QStringLiteral("red") : text; }},
+        {107, [this](const QString &text) { pHowToLaunch = text; }},
+        {109, [this](const QString &text) {
+             if (!text.isEmpty())
+                 iCalLocation = tiger::fileOfUrlPath(text);
+         }},
+        {114, [this](const QString &text) { pSetDate = text; }},
+    });
 }

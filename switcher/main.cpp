@@ -1,6 +1,6 @@
 #include "platform/gui/application.h"
 #include "prefstore/xmlpreferences.h"
-#include "shell/scriptwrappers.h"
+#include "scriptwrappers/scriptwrappers.h"
 #include "switcher/app.h"
 #include "switcher/menu.h"
 

@@ -2,9 +2,9 @@
 
 #include "platform/core/textnumber.h"
 #include "platform/core/ui.h"
-#include "tiger/icallocation.h"
-#include "tiger/icalrunning.h"
-#include "tiger/iconchoice.h"
+#include "tiger/engine/icallocation.h"
+#include "tiger/engine/icalrunning.h"
+#include "tiger/engine/iconchoice.h"
 #include "tiger/wprefs104controls.h"
 
 #include <QComboBox>
@@ -84,26 +84,8 @@ void wPrefs104::mChangeIconPart1(bool reset)
     tiger::resolveiCalLocation(iCalLocation, DestinationLocation, [this] { mChooseNewiCalLocation(); });
 
     // Tidied here for the daily job that closing the window writes; the icons do not read them.
-    const auto tidy = [this](const QString &name, int maximum) {
-        QLineEdit *field = textField(name);
-        field->setText(tiger::tidyTimeField(field->text(), maximum));
-    };
-    tidy(u"eHoursField"_s, lastHour);
-    tidy(u"eMinutesField"_s, lastMinute);
-
-    // Until the user changes a choice, the colours stay as loaded, whatever the buttons show.
-    if (selectionschanged) {
-        const auto firstOn = [this](const auto &radios, QString &style) {
-            for (const StyleRadio &row : radios) {
-                if (value(row.radio)) {
-                    style = row.style;
-                    return;
-                }
-            }
-        };
-        firstOn(closedStyleRadios, closedcolour);
-        firstOn(openStyleRadios, opencolour);
-    }
+    tidyTimeFields();
+    takeChangedColours();
 
     tiger::IconPair icons;
     if (reset) {
@@ -139,14 +121,52 @@ QString wPrefs104::mChangeIcon(const QString &closedIcon, const QString &openIco
 
 bool wPrefs104::mCheckIfiCalIsRunning() { return tiger::mCheckIfiCalIsRunning(); }
 
-void wPrefs104::PushButton3_Action() { mChangeIconPart1(false); }
-void wPrefs104::bResetToDefaultsButton_Action() { mChangeIconPart1(true); }
+void wPrefs104::tidyTimeFields()
+{
+    const auto tidy = [this](const QString &name, int maximum) {
+        QLineEdit *field = textField(name);
+        field->setText(tiger::tidyTimeField(field->text(), maximum));
+    };
+    tidy(u"eHoursField"_s, lastHour);
+    tidy(u"eMinutesField"_s, lastMinute);
+}
 
-void wPrefs104::versionsocket_Finished(qint32) {}
-void wPrefs104::PushButton1_Action() {}
-void wPrefs104::TopToolBar1_Action(platform::ToolButton *) {}
-void wPrefs104::PushButton4_Action() {}
-void wPrefs104::howtobutton1_Action() {}
+void wPrefs104::takeChangedColours()
+{
+    // Until the user changes a choice, the colours stay as loaded, whatever the buttons show.
+    if (!selectionschanged)
+        return;
+    const auto firstOn = [this](const auto &radios, QString &style) {
+        for (const StyleRadio &row : radios) {
+            if (value(row.radio)) {
+                style = row.style;
+                return;
+            }
+        }
+    };
+    firstOn(closedStyleRadios, closedcolour);
+    firstOn(openStyleRadios, opencolour);
+}
+
+void wPrefs104::turnOnColourRadios(const QString &closed, const QString &open)
+{
+    // The empty text names red, as an unset colour always has.
+    const auto turnOn = [this](const auto &radios, const QString &name) {
+        const QString style = name.isEmpty() ? u"red"_s : name;
+        for (const StyleRadio &row : radios) {
+            if (row.style == style) {
+                setValue(row.radio, true);
+                return;
+            }
+        }
+    };
+    turnOn(closedStyleRadios, closed);
+    turnOn(openStyleRadios, open);
+}
+
+void wPrefs104::PushButton1_Action() { close(); }
+void wPrefs104::PushButton3_Action() { mChangeIconPart1(false); }
+void wPrefs104::PushButton4_Action() { checkForUpdatesNow(); }
 
 void wPrefs104::StaticText1_Open() { setVersionLabel(u"StaticText1"_s); }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/gui/toolbar.h"
-#include "tiger/settingswindow.h"
+#include "settingswindow/settingswindow.h"
+#include "tiger/engine/oldsettingsfile.h"
+#include "tiger/engine/settingsfile.h"
 
 #include <QDate>
 #include <QString>
@@ -33,7 +35,7 @@ public:
     // daily schedule's time fields, takes the colours from the radio buttons once the user has
     // changed a choice, picks the icons for today or the fixed day, installs them and shows what
     // went wrong, if anything.
-    void mChangeIconPart1(bool reset);
+    void mChangeIconPart1(bool reset) override;
     // The choose-iCal dialog; sets iCalLocation to a picked "iCal.app", asks again after any
     // other pick, leaves it as it was on Cancel.
     void mChooseNewiCalLocation();
@@ -42,17 +44,33 @@ public:
     QString mChangeIcon(const QString &closedIcon, const QString &openIcon);
     bool mCheckIfiCalIsRunning();
 
-public slots:
-    void PushButton3_Action();
-    void bResetToDefaultsButton_Action();
+    // The 10.4 settings file: the load applies it to the controls, the window's place, the iCal
+    // location and the application's flags, and starts the silent update check when the
+    // automatic check is on; the save writes the settings back (VersionLastUsed always 191).
+    void mLoadPreferences();
+    void mWritePreferences();
+    // The import of the older settings file, when the 10.4 file is missing; it then turns on the
+    // radio buttons of the window's colours even when there is nothing to import.
+    void mOldLoadPreferences();
 
-    // Not built yet: the rest of the window's behaviour (update result, buttons, toolbar). Bound
-    // by the tables so that the window is complete; they do nothing for now.
-    void versionsocket_Finished(qint32 code);
-    void PushButton1_Action();
-    void TopToolBar1_Action(platform::ToolButton *item);
-    void PushButton4_Action();
-    void howtobutton1_Action();
+    // The daily job line of the icon switcher in the user's crontab, at the time the hours and
+    // minutes fields show; the removals take every line of the program out.
+    void mAddNewCrontab();
+    void mRemoveFromCron();
+    void mRemoveOldv17VersionFromCron();
+    // The icon switcher as a login item.
+    void mAddToLoginItems();
+    void mRemoveFromLoginItems();
+    // The plain paths of the switcher's bundle (the login item) and of this program's bundle.
+    QString thechangershellpath();
+    QString theshellpath();
+    // Unloads and deletes the LaunchAgent that older versions installed.
+    void mRemoveMidnightScript();
+
+public slots:
+    void PushButton1_Action(); // Close
+    void PushButton3_Action(); // Apply
+    void PushButton4_Action(); // Check Now
 
     void StaticText1_Open();
 
@@ -81,6 +99,9 @@ protected:
 
     // The date the icons follow; tests fix it.
     virtual QDate today() const;
+    // The running settings application's executable, which the switcher's paths start from;
+    // tests place it in bundles of their own.
+    virtual QString runningExecutable() const;
 
 private:
     // The action after a successful change, from the after-change radio buttons.
@@ -89,4 +110,21 @@ private:
     // An empty text, or one whose number is below 0 or above upperBound, becomes "00" and
     // the alert sounds.
     static void checkTimeRange(QLineEdit *field, int upperBound);
+
+    // The 10.4 settings file's keys, in their order. A load puts the two colour names into
+    // `loadedClosed` and `loadedOpen`, not into the window's own.
+    settingsfile::Table settingsTable(QString &loadedClosed, QString &loadedOpen);
+    // The older file's resources that the window imports, in their order.
+    oldsettingsfile::Table oldSettingsTable();
+    void applyAutoVersionCheck(bool on);
+    void applyLoadOrRefresh(const QString &text);
+    void applyFixedDay(const QString &indexText);
+    QString loadOrRefresh() const;
+    // The hours and minutes fields tidied to "00".."23" and "00".."59".
+    void tidyTimeFields();
+    // Once the user changed a choice, closedcolour and opencolour from the first radio button
+    // on in each row; otherwise (or with none on) they stay.
+    void takeChangedColours();
+    // Turns on the radio button of each row's colour name; a name the row lacks turns none on.
+    void turnOnColourRadios(const QString &closed, const QString &open);
 };

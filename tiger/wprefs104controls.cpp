@@ -4,7 +4,7 @@
 #include "shell/macpadversionchecksocket.h"
 #include "shell/namedpictures.h"
 #include "shell/toptoolbar.h"
-#include "tiger/settingswindow.h"
+#include "settingswindow/settingswindow.h"
 
 namespace wprefs104controls {
 
@@ -237,13 +237,6 @@ QList<ControlSpec> windowTail()
     return {
         {.kind = ControlKind::Separator, .name = u"Separator3"_s, .frame = {0, 553, 620, 1}, .tab = 3},
     };
-}
-
-QList<ControlSpec> placedAt(QList<ControlSpec> rows, QPoint offset)
-{
-    for (ControlSpec &row : rows)
-        row.frame.translate(offset);
-    return rows;
 }
 
 } // namespace wprefs104controls

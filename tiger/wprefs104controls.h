@@ -7,7 +7,7 @@
 
 // The fixed layout of wPrefs104: its 60 controls as rows of data, in the order they are made.
 // A panel's rows give each control where it stands while its panel is shown (panel at the top
-// left); the window makes them where the panel starts, out of view, with placedAt.
+// left); the window makes them where the panel starts, out of view, with platform::placedAt.
 namespace wprefs104controls {
 
 // Where the panels stand when the window is made: below the 600-pixel content area.
@@ -24,8 +24,5 @@ QList<platform::ControlSpec> settingsPanelHead();
 QList<platform::ControlSpec> settingsPanelTail();
 // Window level, made last: Separator3.
 QList<platform::ControlSpec> windowTail();
-
-// The rows moved by offset.
-QList<platform::ControlSpec> placedAt(QList<platform::ControlSpec> rows, QPoint offset);
 
 } // namespace wprefs104controls

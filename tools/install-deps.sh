@@ -4,13 +4,14 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config ccache
+  build-essential cmake pkg-config ccache musl-tools
   qt6-base-dev qt6-image-formats-plugins libqt6svg6
   libpugixml-dev libexpat1-dev
   libgraphicsmagick++1-dev graphicsmagick
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   cron python3 util-linux procps faketime
+  xvfb xdotool x11-utils x11-apps
 )
 
 # --fuzz: also clang and its libFuzzer, for `make fuzz` only.

@@ -3,17 +3,43 @@
 #include "platform/core/ui.h"
 #include "platform/gui/widgetui.h"
 
+#include <QByteArrayList>
 #include <QMetaObject>
+
+#include <cstdio>
 
 namespace platform {
 
 namespace {
 WidgetUi *widgetUi = nullptr;
+
+// Set when prepareEnvironment made offscreen the fallback of a named display.
+bool offscreenIsFallback = false;
+
+// Qt says in several lines of its own that it could not open a display before it tries the
+// fallback; the program says what matters instead. Only while the platform is picked.
+QtMessageHandler handlerBeforePlatform = nullptr;
+void quietWhilePickingPlatform(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (context.category && QByteArray(context.category).startsWith("qt.qpa."))
+        return;
+    handlerBeforePlatform(type, context, message);
 }
+
+QString namedDisplay()
+{
+    const QString display = qEnvironmentVariable("DISPLAY");
+    return display.isEmpty() ? qEnvironmentVariable("WAYLAND_DISPLAY") : display;
+}
+} // namespace
 
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    if (handlerBeforePlatform) {
+        qInstallMessageHandler(handlerBeforePlatform);
+        handlerBeforePlatform = nullptr;
+    }
     setQuitOnLastWindowClosed(false);
     if (hasDisplay()) {
         widgetUi = new WidgetUi;
@@ -49,9 +75,36 @@ bool Application::hasDisplay()
 
 void Application::prepareEnvironment()
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return;
+    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (!x11 && !wayland) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        return;
+    }
+    // Qt tries the platforms of the list in turn; the one of the session first, as Qt would.
+    QByteArrayList platforms;
+    if (wayland && qgetenv("XDG_SESSION_TYPE") == "wayland")
+        platforms << "wayland";
+    if (x11)
+        platforms << "xcb";
+    if (wayland && !platforms.contains("wayland"))
+        platforms << "wayland";
+    platforms << "offscreen";
+    qputenv("QT_QPA_PLATFORM", platforms.join(';'));
+    offscreenIsFallback = true;
+    handlerBeforePlatform = qInstallMessageHandler(quietWhilePickingPlatform);
+}
+
+bool Application::requireDisplay()
+{
+    if (!offscreenIsFallback || QGuiApplication::platformName() != QLatin1String("offscreen"))
+        return true;
+    const QString line = QCoreApplication::applicationName()
+        + QStringLiteral(" needs a display, and the display \"%1\" could not be opened.\n").arg(namedDisplay());
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    return false;
 }
 
 Application *Application::instance() { return qobject_cast<Application *>(QCoreApplication::instance()); }

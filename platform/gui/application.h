@@ -26,8 +26,13 @@ public:
     // Whether a real display is there; without one the Ui writes to standard error.
     static bool hasDisplay();
     // Call before the Application is made: picks the offscreen platform when no display is
-    // there, so the windowless programs run from cron.
+    // there, so the windowless programs run from cron; and when a display is named, makes the
+    // offscreen platform the fallback should it not open (a crontab's DISPLAY=:0 while nobody is
+    // logged in), so that no run aborts.
     static void prepareEnvironment();
+    // For a program that needs a display: false, after one line on standard error, when a display
+    // was named but could not be opened; true otherwise.
+    static bool requireDisplay();
 
     static Application *instance();
 

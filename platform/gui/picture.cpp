@@ -53,6 +53,10 @@ QImage readWithGraphicsMagick(const QString &path)
         const int height = int(image.rows());
         if (width <= 0 || height <= 0)
             return {};
+        // A picture without a matte channel (every PICT) leaves the reader's opacity values
+        // unset; adding an opaque one makes every pixel's alpha defined before it is read.
+        if (!image.matte())
+            image.matte(true);
         // RGBA8888 rows are exactly width * 4 bytes, the layout GraphicsMagick hands out.
         QImage result(width, height, QImage::Format_RGBA8888);
         image.write(0, 0, width, height, "RGBA", Magick::CharPixel, result.bits());

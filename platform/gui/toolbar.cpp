@@ -74,3 +74,7 @@ ToolButton *Toolbar::item(const QString &name) const
 }
 
 } // namespace platform
+
+// The meta-object code lives in this file's object, so a program that makes no toolbar does not
+// link this file, nor what it draws with (the picture formats of the settings windows among them).
+#include "moc_toolbar.cpp"

@@ -1,5 +1,7 @@
 #include "window.h"
 
+#include "platform/gui/application.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -120,6 +122,11 @@ void Window::build()
 
     CreateControls();
     applyTabOrder();
+    if (m_windowSpec.menuBarVisible) {
+        AddMenuHandlers();
+        if (const Application *app = Application::instance())
+            setMenuModel(app->menuBar());
+    }
 
     // Each control's Open runs before the window's. What an Open handler does to its own
     // control (filling a pop-up menu) is its starting state, not a change.
@@ -164,6 +171,9 @@ void Window::addControl(const ControlSpec &row)
     control.row = row;
     if (row.kind == ControlKind::Object) {
         control.object = row.create ? row.create(this) : nullptr;
+        // The window owns what its rows make, unless the factory gave it another owner.
+        if (control.object && !control.object->parent())
+            control.object->setParent(this);
     } else if (row.kind == ControlKind::Toolbar) {
         auto *bar = row.create ? qobject_cast<QToolBar *>(row.create(this)) : new QToolBar(this);
         m_toolbar = bar;
@@ -317,14 +327,18 @@ void Window::bindEvents(Control &control)
     for (const EventBinding &binding : control.row.events) {
         const QString handler = binding.handler;
         const QString &event = binding.event;
-        if (event == QLatin1String("Open"))
+        if (event == QLatin1String("Open")) {
+            requireHandler(control.row.name, binding, "()");
             continue; // run after every control is made
+        }
         if (event == QLatin1String("Action")) {
             if (auto *check = qobject_cast<QCheckBox *>(control.object)) {
+                requireHandler(control.row.name, binding, "()");
                 connect(check, &QCheckBox::toggled, this, [this, handler] { invokeHandler(handler); });
                 continue;
             }
             if (auto *radio = qobject_cast<QRadioButton *>(control.object)) {
+                requireHandler(control.row.name, binding, "()");
                 // A radio button acts when it is turned on, by a click or in code.
                 connect(radio, &QRadioButton::toggled, this, [this, handler](bool on) {
                     if (on)
@@ -333,26 +347,32 @@ void Window::bindEvents(Control &control)
                 continue;
             }
             if (auto *button = qobject_cast<QPushButton *>(control.object)) {
+                requireHandler(control.row.name, binding, "()");
                 connect(button, &QPushButton::clicked, this, [this, handler] { invokeHandler(handler); });
                 continue;
             }
         }
         if (event == QLatin1String("Change")) {
             if (auto *popup = qobject_cast<QComboBox *>(control.object)) {
+                requireHandler(control.row.name, binding, "()");
                 connect(popup, &QComboBox::currentIndexChanged, this, [this, handler] { invokeHandler(handler); });
                 continue;
             }
         }
         if (event == QLatin1String("TextChange")) {
             if (auto *field = qobject_cast<QLineEdit *>(control.object)) {
+                requireHandler(control.row.name, binding, "()");
                 connect(field, &QLineEdit::textChanged, this, [this, handler] { invokeHandler(handler); });
                 continue;
             }
         }
-        if (event == QLatin1String("LostFocus"))
+        if (event == QLatin1String("LostFocus")) {
+            requireHandler(control.row.name, binding, "()");
             continue; // see eventFilter
+        }
         if (event == QLatin1String("Paint")) {
             if (auto *canvas = dynamic_cast<Canvas *>(control.widget)) {
+                requireHandler(control.row.name, binding, "(QPainter*)");
                 const QByteArray name = handler.toLatin1();
                 canvas->paintHandler = [this, name](QPainter *painter) {
                     QMetaObject::invokeMethod(this, name.constData(), Qt::DirectConnection, Q_ARG(QPainter *, painter));
@@ -362,6 +382,7 @@ void Window::bindEvents(Control &control)
         }
         // Any other event is the control's own signal of that name, connected to the handler
         // slot that takes the same arguments.
+        bool connected = false;
         if (control.object) {
             const QMetaObject *source = control.object->metaObject();
             for (int i = 0; i < source->methodCount(); ++i) {
@@ -371,13 +392,32 @@ void Window::bindEvents(Control &control)
                 QByteArray slotSignature = signal.methodSignature();
                 slotSignature.replace(0, signal.name().size(), handler.toLatin1());
                 const int slotIndex = metaObject()->indexOfMethod(slotSignature.constData());
-                if (slotIndex >= 0)
+                if (slotIndex >= 0) {
                     QMetaObject::connect(control.object, i, this, slotIndex);
-                else
-                    qWarning("No handler %s for %s", slotSignature.constData(), qPrintable(control.row.name));
+                    connected = true;
+                }
             }
         }
+        if (!connected)
+            recordBindingFault(control.row.name, binding,
+                               control.object ? QStringLiteral("no handler with the arguments of its signal, or no such event")
+                                              : QStringLiteral("no control was made"));
     }
+}
+
+void Window::requireHandler(const QString &controlName, const EventBinding &binding, const char *arguments)
+{
+    const QByteArray signature = binding.handler.toLatin1() + arguments;
+    if (metaObject()->indexOfMethod(signature.constData()) < 0)
+        recordBindingFault(controlName, binding, QStringLiteral("no handler ") + QString::fromLatin1(signature));
+}
+
+void Window::recordBindingFault(const QString &controlName, const EventBinding &binding, const QString &why)
+{
+    const QString fault = controlName + QLatin1Char('.') + binding.event + QStringLiteral(" -> ") + binding.handler
+        + QStringLiteral(": ") + why;
+    qWarning("%s: %s", metaObject()->className(), qPrintable(fault));
+    m_bindingFaults << fault;
 }
 
 void Window::invokeHandler(const QString &handler)
@@ -518,7 +558,9 @@ void Window::setMenuModel(const MenuBar *menuBar)
 {
     if (!menuBar)
         return;
-    m_layout->setMenuBar(buildMenuBar(*menuBar, this, &m_menuHandlers));
+    delete m_menuBar;
+    m_menuBar = buildMenuBar(*menuBar, this, &m_menuHandlers);
+    m_layout->setMenuBar(m_menuBar);
 }
 
 void Window::closeEvent(QCloseEvent *event)
@@ -556,6 +598,13 @@ void Window::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+QList<ControlSpec> placedAt(QList<ControlSpec> rows, QPoint offset)
+{
+    for (ControlSpec &row : rows)
+        row.frame.translate(offset);
+    return rows;
+}
+
 PictureSource pictureSource(PicturePtr (*namedPicture)())
 {
     return [namedPicture] {
@@ -574,3 +623,7 @@ void announceShown(QWidget *, const QString &className)
 }
 
 } // namespace platform
+
+// The meta-object code lives in this file's object, so a program that makes no window does not
+// link this file, nor what it draws with (the picture formats of the settings windows among them).
+#include "moc_window.cpp"

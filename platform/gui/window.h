@@ -99,6 +99,10 @@ struct ControlSpec {
     ControlFactory create;     // Toolbar and Object kinds
 };
 
+// The rows moved by offset: a panel's rows, given where they stand while the panel is shown,
+// placed where the panel starts.
+QList<ControlSpec> placedAt(QList<ControlSpec> rows, QPoint offset);
+
 // A window's own properties.
 struct WindowSpec {
     QString title;
@@ -154,8 +158,14 @@ public:
     QLabel *staticText(const QString &name) const;
     QPushButton *pushButton(const QString &name) const;
     QToolBar *toolbar() const { return m_toolbar; }
+    QMenuBar *menuBar() const { return m_menuBar; }
     const ControlSpec *specOf(const QString &name) const;
     QStringList controlNames() const; // in creation order
+
+    // Every event binding of the control table that cannot reach its handler (none by that name,
+    // or not with the arguments its event passes), as "control.event -> handler: why"; recorded
+    // as the controls are made, so a test sees it without raising the event.
+    const QStringList &bindingFaults() const { return m_bindingFaults; }
 
     // A check box's or radio button's value; setting it raises its Action handler as a click does.
     bool value(const QString &name) const;
@@ -183,12 +193,15 @@ protected:
     virtual void _CreateControls1() {}
     virtual void Event_Open() {}
     virtual void Event_Close() {}
+    // Binds the window's own menu handlers; called once, before the window's menu bar is made.
+    virtual void AddMenuHandlers() {}
 
     // Makes one control from its row (used by _CreateControls0/1).
     void addControl(const ControlSpec &row);
     void addControls(const QList<ControlSpec> &specs);
 
     // Shows `menuBar` at the top of this window; items run this window's handlers first.
+    // A window whose layout asks for the menu bar gets the application's on its own.
     void setMenuModel(const MenuBar *menuBar);
 
     void closeEvent(QCloseEvent *event) override;
@@ -205,6 +218,8 @@ private:
     void build();
     QWidget *makeWidget(const ControlSpec &row);
     void bindEvents(Control &control);
+    void requireHandler(const QString &controlName, const EventBinding &binding, const char *arguments);
+    void recordBindingFault(const QString &controlName, const EventBinding &binding, const QString &why);
     void invokeHandler(const QString &handler);
     void applyTabOrder();
     QList<int> tabKey(const QString &name) const;
@@ -216,10 +231,12 @@ private:
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_content = nullptr;
     QToolBar *m_toolbar = nullptr;
+    QMenuBar *m_menuBar = nullptr;
     QList<Control> m_controls;
     QHash<QString, int> m_index;
     QHash<QString, QButtonGroup *> m_radioGroups;
     MenuHandlers m_menuHandlers;
+    QStringList m_bindingFaults;
     bool m_closing = false;
 };
 

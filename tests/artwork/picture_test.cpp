@@ -10,6 +10,9 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 
+#include <cstdlib>
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,6 +72,30 @@ TEST_F(PictureFiles, OpensPngJpegIcnsAndPictAtTheirSizeAndColour)
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
                 ASSERT_EQ(qAlpha(image.pixel(x, y)), 255) << x << "," << y;
+    }
+}
+
+// A PICT has no alpha channel: every pixel is opaque, whatever the memory the reader is handed
+// held before. Freed blocks of every byte set are offered first, so a reader that leaves
+// its alpha unset shows it.
+TEST_F(PictureFiles, APictIsOpaqueEverywhere)
+{
+    const QString file = writePict(QStringLiteral("opaque.pct"), 48, 48, "#ff8000");
+    for (const int dirt : {0x00, 0xff, 0x5a}) {
+        SCOPED_TRACE(dirt);
+        for (const std::size_t bytes : {48u * 48u * 4u, 48u * 48u * 8u, 48u * 48u * 16u}) {
+            void *block = std::malloc(bytes);
+            std::memset(block, dirt, bytes);
+            std::free(block);
+        }
+        const auto picture = platform::openPicture(file);
+        ASSERT_TRUE(picture);
+        const QImage image = picture->toImage();
+        int transparent = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                transparent += qAlpha(image.pixel(x, y)) != 255;
+        EXPECT_EQ(transparent, 0);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "enginefixture.h"
 
-#include "shell/scriptwrappers.h"
+#include "scriptwrappers/scriptwrappers.h"
+
+#include <QFile>
 
 // The engine's default scripts are the program's wrappers; the tests bind their own, but the
 // wrappers still need a number table to link.
@@ -15,6 +17,16 @@ tiger::EngineScripts RecordedScripts::scripts()
     s.copyAndAskForPassword = [this](const QStringList &commands) {
         events << QStringLiteral("copyAndAskForPassword");
         copiesWithPassword << commands;
+        return passwordAnswer;
+    };
+    s.copyWithoutNeedingPasswordRestore = [this](const QStringList &commands) {
+        events << QStringLiteral("copyWithoutNeedingPasswordRestore");
+        restoreCopiesWithoutPassword << commands;
+        return restoreAnswer;
+    };
+    s.copyAndAskForPasswordRestore = [this](const QStringList &commands) {
+        events << QStringLiteral("copyAndAskForPasswordRestore");
+        restoreCopiesWithPassword << commands;
         return passwordAnswer;
     };
     s.launchDontHideiCal = [this] { events << QStringLiteral("launchDontHideiCal"); };
@@ -39,4 +51,49 @@ EngineTest::EngineTest()
     resources = iCal + QStringLiteral("/Contents/Resources");
     iconFolder = tree.rootPath(QStringLiteral("Applications/Tarnivel.app/Contents/Resources"));
     testsupport::writeFakeIcons(iconFolder);
+}
+
+testsupport::ProcessResult Unprivileged::probe(const QStringList &arguments)
+{
+    openTree();
+    return runProbe(arguments);
+}
+
+void Unprivileged::openTree()
+{
+    testsupport::openToEveryone(tree.root());
+    testsupport::openToEveryone(tree.home());
+    testsupport::openToEveryone(scratch.path());
+}
+
+testsupport::ProcessResult Unprivileged::runProbe(const QStringList &arguments, const QStringList &groups)
+{
+    QStringList command = testsupport::unprivilegedPrefix(groups);
+    command << QStringLiteral(ENGINE_PROBE) << arguments;
+    return testsupport::runProcess(command.takeFirst(), command, tree.environment());
+}
+
+QStringList Unprivileged::probeLines(const testsupport::ProcessResult &result)
+{
+    return result.standardOutput.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QStringList Unprivileged::refusedPasswordCopyLines(const QString &role, bool permissionsWindowShown)
+{
+    QStringList lines = {QStringLiteral("beep"), QStringLiteral("script: bringSelfToFront")};
+    if (permissionsWindowShown)
+        lines << QStringLiteral("permissions window");
+    return lines << QStringLiteral("script: ") + role << QStringLiteral("script: bringSelfToFront")
+                 << QStringLiteral("result: ");
+}
+
+void Unprivileged::makeReadOnly(const QString &path)
+{
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+}
+
+void Unprivileged::makeWritableForAll(const QString &path)
+{
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
+                                    | QFile::ReadOther | QFile::WriteOther);
 }

@@ -1,7 +1,7 @@
 #include "enginefixture.h"
 #include "platform/core/specialfolders.h"
 #include "support/qtprinters.h"
-#include "tiger/icallocation.h"
+#include "tiger/engine/icallocation.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -128,4 +128,16 @@ TEST_F(ICalLocation, TextsThatAreNoFileUrlGiveNone)
     for (const char *text : {"", "iCal.app", "http://127.0.0.1/iCal.app", "file://%zz", "::::"})
         EXPECT_EQ(fileOfUrlPath(QLatin1String(text)), QString()) << text;
     EXPECT_EQ(fileOfUrlPath(QStringLiteral("file:///Applications/iCal.app/")), QStringLiteral("/Applications/iCal.app"));
+}
+
+// The standard form names the host; localhost is this machine, any other host is not.
+TEST_F(ICalLocation, LocalhostUrlsAreLocalPaths)
+{
+    const struct { const char *url; const char *file; } cases[] = {
+        {"file://localhost/Applications/iCal.app/", "/Applications/iCal.app"},
+        {"file://LOCALHOST/Users/me/My%20Apps/iCal.app", "/Users/me/My Apps/iCal.app"},
+        {"file://otherhost/Applications/iCal.app/", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(fileOfUrlPath(QLatin1String(c.url)), QLatin1String(c.file)) << c.url;
 }

@@ -1,6 +1,6 @@
 #include "enginefixture.h"
 #include "support/qtprinters.h"
-#include "tiger/icalrunning.h"
+#include "tiger/engine/icalrunning.h"
 
 using namespace tiger;
 

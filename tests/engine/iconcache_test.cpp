@@ -1,6 +1,6 @@
 #include "enginefixture.h"
 #include "support/qtprinters.h"
-#include "tiger/iconcache.h"
+#include "tiger/engine/iconcache.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "support/qtprinters.h"
-#include "tiger/iconchoice.h"
-#include "tiger/iconfolder.h"
+#include "tiger/engine/iconchoice.h"
+#include "tiger/engine/iconfolder.h"
 
 #include <gtest/gtest.h>
 

@@ -9,36 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace testsupport;
-
-class Unprivileged : public EngineTest {
-protected:
-    ProcessResult probe(const QStringList &arguments)
-    {
-        openToEveryone(tree.root());
-        openToEveryone(tree.home());
-        openToEveryone(scratch.path());
-        QStringList command = unprivilegedPrefix();
-        command << QStringLiteral(ENGINE_PROBE) << arguments;
-        return runProcess(command.takeFirst(), command, tree.environment());
-    }
-    QStringList probeLines(const ProcessResult &result) const
-    {
-        return result.standardOutput.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-    static void makeReadOnly(const QString &path)
-    {
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    }
-
-    static void makeWritableForAll(const QString &path)
-    {
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
-                                        | QFile::ReadOther | QFile::WriteOther);
-    }
-
-    QTemporaryDir scratch;
-};
 
 TEST_F(Unprivileged, CacheMatchesTheUserMayNotWriteAreSkippedAndDoNotCount)
 {
@@ -64,6 +38,92 @@ TEST_F(Unprivileged, CacheMatchesTheUserMayNotWriteAreSkippedAndDoNotCount)
     EXPECT_EQ(QDir(caches).entryList(QDir::Files, QDir::Name), left);
 }
 
+// The state a copy with a password leaves: the icons root's and writable by group 80, in a folder
+// only root may write. A user of that group copies without a password, and every icon arrives,
+// although the times and modes of root's files are not the user's to set.
+TEST_F(Unprivileged, ApplyAsAUserOfTheGroupInstallsOverRootsGroupWritableIcons)
+{
+    if (!runningAsRoot())
+        GTEST_SKIP() << "needs root to own the icons and to run as a user of group 80";
+    openTree();
+    for (const char *name : {"App.icns", "App-empty.icns", "iCal-Empty.icns"}) {
+        const QString path = resources + QLatin1Char('/') + QLatin1String(name);
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 0, 80), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0664), 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(resources).constData(), 0755), 0);
+
+    const ProcessResult result = runProbe({QStringLiteral("change-icon"), icon("red7.icns"), icon("blueblank.icns"), iCal,
+                                           resources, QStringLiteral("DoNothing"), QStringLiteral("1"),
+                                           QStringLiteral(TARNIVEL_APP_DIR "/Contents/Resources/Scripts")},
+                                          {QStringLiteral("80")});
+    ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    EXPECT_TRUE(probeLines(result).contains(QStringLiteral("script: copyWithoutNeedingPassword")));
+    EXPECT_EQ(readFile(resources + QStringLiteral("/App.icns")), readFile(icon("red7.icns")));
+    EXPECT_EQ(readFile(resources + QStringLiteral("/App-empty.icns")), readFile(icon("blueblank.icns")));
+    EXPECT_EQ(readFile(resources + QStringLiteral("/iCal-Empty.icns")), readFile(icon("blueblank.icns")));
+    EXPECT_EQ(result.standardError, QString());
+}
+
+// The copy result over the real runner and the settings application's wrappers: which runs of a
+// copy script count as copied (the Dock refreshed, the custom-icon file and the cache deleted)
+// and which leave all three as they were.
+TEST_F(Unprivileged, OnlyAPasswordCopyThatRanToAGoodEndCountsAsCopied)
+{
+    const QString scripts = scratch.path() + QStringLiteral("/Contents/Resources/Scripts");
+    const QString log = scratch.path() + QStringLiteral("/log");
+    const QString customIcon = iCal + QStringLiteral("/Icon\r");
+    const QString cache = tree.cachesFolder() + QStringLiteral("/com.apple.dock.iconcache.501");
+    const QByteArray notExecutable = "not executable";
+    const struct {
+        const char *what;
+        int script;      // 180 asks for a password (App.icns read-only), 181 does not
+        QByteArray body; // empty: the script is missing
+        bool copied;
+    } cases[] = {
+        {"missing", 180, {}, false},
+        {"not executable", 180, notExecutable, false},
+        {"killed by a signal", 180, "kill -KILL $$\n", false},
+        {"a failure status without output", 180, "exit 3\n", false},
+        {"a refusal printed", 180, "echo 'User canceled.'\n", false},
+        {"silent success", 180, "exit 0\n", true},
+        // The copy without a password has no result: it counts as done whatever became of it.
+        {"missing", 181, {}, true},
+        {"killed by a signal", 181, "kill -KILL $$\n", true},
+        {"a failure status", 181, "exit 3\n", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.script) + " " + c.what);
+        QFile::remove(log);
+        writeFile(customIcon, "custom");
+        writeFile(cache, "cache");
+        StandInScripts::settingsApplication().write(scripts, log);
+        const QString script = scripts + QLatin1Char('/') + QString::number(c.script);
+        QFile::remove(script);
+        if (c.body == notExecutable)
+            writeFile(script, "#!/bin/sh\nexit 0\n");
+        else if (!c.body.isEmpty())
+            writeFile(script, "#!/bin/sh\n" + c.body);
+        openTree();
+        makeWritableForAll(cache);
+        if (c.body != notExecutable)
+            QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+        if (c.script == 180)
+            makeReadOnly(resources + QStringLiteral("/App.icns"));
+        else
+            makeWritableForAll(resources + QStringLiteral("/App.icns"));
+
+        const ProcessResult result = runProbe({QStringLiteral("change-icon"), icon("red7.icns"), icon("blueblank.icns"),
+                                               iCal, resources, QStringLiteral("RefreshDock"), QStringLiteral("1"),
+                                               scripts});
+        ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+        EXPECT_EQ(probeLines(result).contains(QStringLiteral("script: quitTheDock")), c.copied);
+        EXPECT_EQ(QFileInfo::exists(customIcon), !c.copied);
+        EXPECT_EQ(QFileInfo::exists(cache), !c.copied);
+        EXPECT_EQ(probeLines(result).value(probeLines(result).size() - 1), QStringLiteral("result: "));
+    }
+}
+
 class PasswordPath : public Unprivileged {
 protected:
     void SetUp() override
@@ -75,7 +135,7 @@ protected:
         scripts.passwordRefusal = QStringLiteral("User canceled.");
         scripts.write(scriptsFolder(), logPath());
     }
-    QString scriptsFolder() const { return scratch.path() + QStringLiteral("/Scripts"); }
+    QString scriptsFolder() const { return scratch.path() + QStringLiteral("/Contents/Resources/Scripts"); }
     QString logPath() const { return scratch.path() + QStringLiteral("/log"); }
     ProcessResult change(bool permissionsHidden, const QString &scripts)
     {
@@ -95,9 +155,7 @@ TEST_F(PasswordPath, AlertFrontPermissionsThenTwelveCommandsAndARefusalChangesNo
 {
     const ProcessResult result = change(false, scriptsFolder());
     ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
-    EXPECT_EQ(probeLines(result), QStringList({"beep", "script: bringSelfToFront", "permissions window",
-                                               "script: copyAndAskForPassword", "script: bringSelfToFront",
-                                               "result: "}));
+    EXPECT_EQ(probeLines(result), refusedPasswordCopyLines(QStringLiteral("copyAndAskForPassword"), true));
     const QList<QStringList> calls = readScriptLog(logPath());
     ASSERT_EQ(calls.size(), 3);
     EXPECT_EQ(calls[1].first(), QStringLiteral("copyAndAskForPassword"));
@@ -109,8 +167,7 @@ TEST_F(PasswordPath, AlertFrontPermissionsThenTwelveCommandsAndARefusalChangesNo
 TEST_F(PasswordPath, HiddenPermissionsWindowIsNotShown)
 {
     const ProcessResult result = change(true, scriptsFolder());
-    EXPECT_EQ(probeLines(result), QStringList({"beep", "script: bringSelfToFront", "script: copyAndAskForPassword",
-                                               "script: bringSelfToFront", "result: "}));
+    EXPECT_EQ(probeLines(result), refusedPasswordCopyLines(QStringLiteral("copyAndAskForPassword"), false));
     expectNothingChanged();
 }
 
@@ -120,8 +177,6 @@ TEST_F(PasswordPath, BundlePasswordScriptRefusedChangesNothing)
 {
     const ProcessResult result = change(false, QStringLiteral(TARNIVEL_APP_DIR "/Contents/Resources/Scripts"));
     ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
-    EXPECT_EQ(probeLines(result), QStringList({"beep", "script: bringSelfToFront", "permissions window",
-                                               "script: copyAndAskForPassword", "script: bringSelfToFront",
-                                               "result: "}));
+    EXPECT_EQ(probeLines(result), refusedPasswordCopyLines(QStringLiteral("copyAndAskForPassword"), true));
     expectNothingChanged();
 }

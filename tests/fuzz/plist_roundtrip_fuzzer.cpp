@@ -2,7 +2,7 @@
 // again and that reads as the same values: after one save, a save and load changes nothing.
 // The same text parsed into a document first reads as the same values too.
 #include "prefstore/containers.h"
-#include "prefstore/xmldictionary.h"
+#include "prefstore/xmldictionary_p.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,7 @@
 #include "plistbuilders.h"
 
 #include "prefstore/xmldictionary.h"
+#include "prefstore/xmldictionary_p.h"
 
 #include "support/mactree.h"
 #include "support/qtprinters.h"

@@ -1,4 +1,4 @@
-// What the bundles carry, and how the runner treats a script that is not there.
+// What the bundles carry, and how the runner starts a script (or treats one that is not there).
 #include "scriptsupport.h"
 #include "support/mactree.h"
 
@@ -7,8 +7,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using namespace scripttest;
 
@@ -44,4 +47,55 @@ TEST(BundleScripts, AMissingOrNonExecutableScriptGivesTheEmptyResultAtOnce)
     for (const int number : {169, 170, 171, 172})
         EXPECT_EQ(platform::runNumberedScript(folder.path(), number, {1}), QString()) << number;
     EXPECT_LT(timer.elapsed(), 1000);
+}
+
+// A script starts with this program's environment as it is at the call (a change made since the
+// last run included, the runner's own variables set by the runner alone), nothing on standard
+// input, and none of the standard signals ignored or blocked, whatever this program did with them.
+TEST(BundleScripts, AScriptStartsWithTheCurrentEnvironmentAndCleanSignals)
+{
+    QTemporaryDir folder;
+    writeScript(folder.filePath(QStringLiteral("171")),
+                "printf '%s|%s|%s|' \"$TARNIVEL_TEST_VALUE\" \"${TARNIVEL_PROCESS_SNAPSHOT-none}\" "
+                "\"$TARNIVEL_SCRIPT_PARAMETER_TYPES\"\n"
+                "cat\n"
+                "while read -r key value; do\n"
+                "  case $key in SigBlk:|SigIgn:) printf '%s%s ' \"$key\" \"$value\" ;; esac\n"
+                "done < /proc/$$/status\n");
+    // The standard signals are the low 31 bits of each mask; the C library keeps two of its own above.
+    auto run = [&](const QVariantList &values) {
+        QString result = platform::runNumberedScript(folder.path(), 171, values);
+        static const QRegularExpression mask(QStringLiteral("(Sig...:)([0-9a-f]+) "));
+        for (QRegularExpressionMatch m = mask.match(result); m.hasMatch(); m = mask.match(result))
+            result.replace(m.capturedStart(), m.capturedLength(),
+                           m.captured(1) + QString::number(m.captured(2).toULongLong(nullptr, 16) & 0x7fffffff) + QLatin1Char(';'));
+        return result;
+    };
+    const QByteArray oldValue = qgetenv("TARNIVEL_TEST_VALUE");
+    qputenv("TARNIVEL_TEST_VALUE", "one");
+    EXPECT_EQ(run({1}), QStringLiteral("one|none|integer|SigBlk:0;SigIgn:0;"));
+
+    qputenv("TARNIVEL_TEST_VALUE", "two");
+    qputenv("TARNIVEL_PROCESS_SNAPSHOT", "3:1");
+    qputenv("TARNIVEL_SCRIPT_PARAMETER_TYPES", "integer integer");
+    struct sigaction ignore {};
+    struct sigaction oldPipe {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &oldPipe);
+    sigset_t blocked;
+    sigset_t oldMask;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR1);
+    ::sigprocmask(SIG_BLOCK, &blocked, &oldMask);
+
+    EXPECT_EQ(run({QStringLiteral("1")}), QStringLiteral("two|none|text|SigBlk:0;SigIgn:0;"));
+
+    ::sigprocmask(SIG_SETMASK, &oldMask, nullptr);
+    ::sigaction(SIGPIPE, &oldPipe, nullptr);
+    qunsetenv("TARNIVEL_PROCESS_SNAPSHOT");
+    qunsetenv("TARNIVEL_SCRIPT_PARAMETER_TYPES");
+    if (oldValue.isNull())
+        qunsetenv("TARNIVEL_TEST_VALUE");
+    else
+        qputenv("TARNIVEL_TEST_VALUE", oldValue);
 }

@@ -2,6 +2,7 @@
 // command substitutions; and the ditto stand-in they find on PATH.
 #include "scriptsupport.h"
 #include "support/mactree.h"
+#include "support/process.h"
 
 #include "platform/core/shellpath.h"
 
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <pwd.h>
+#include <unistd.h>
 
 using namespace scripttest;
 using platform::shellPath;
@@ -104,6 +107,10 @@ TEST_F(CopyScripts, AFailingCommandGivesANonEmptyResultAndStopsTheList)
                                             QStringLiteral("touch ") + shellPath(later)});
         EXPECT_FALSE(result.isEmpty()) << number;
         EXPECT_FALSE(QFileInfo::exists(later)) << number;
+        // A line the shell cannot read fails as a command does; it does not end the script unheard.
+        EXPECT_FALSE(run(number, {QStringLiteral("chmod 664 ("), QStringLiteral("touch ") + shellPath(later)}).isEmpty())
+            << number;
+        EXPECT_FALSE(QFileInfo::exists(later)) << number;
     }
 }
 
@@ -163,6 +170,85 @@ TEST_F(CopyScripts, PasswordCopiesThroughPkexecGrantedOrRefused)
     }
     qputenv("PATH", oldPath);
     expectNothingRan();
+}
+
+// A target in iCal's bundle that is a link to a file elsewhere: the copy replaces the link by the
+// icon, and neither the copy nor the mode, group and owner commands reach the file it names.
+TEST_F(CopyScripts, ALinkedTargetIsReplacedAndTheFileItNamesIsLeftAlone)
+{
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("private"));
+    const QStringList all = {QStringLiteral("ditto "), QStringLiteral("chmod 664 "), QStringLiteral("chgrp 80 "),
+                             QStringLiteral("chown 0 ")};
+    const QStringList linkOnly = all.mid(1);
+    auto linkTheTarget = [&] {
+        testsupport::writeFile(outside, "not an icon");
+        ::chmod(QFile::encodeName(outside).constData(), 0600);
+        QFile::remove(destination);
+        QFile::link(outside, destination);
+    };
+    auto expectOutsideUntouched = [&](int number) {
+        EXPECT_EQ(testsupport::readFile(outside), QByteArray("not an icon")) << number;
+        EXPECT_EQ(modeOf(outside), mode_t(0600)) << number;
+        EXPECT_EQ(QFileInfo(outside).groupId(), getgid()) << number;
+        EXPECT_EQ(QFileInfo(outside).ownerId(), getuid()) << number;
+    };
+    QDir().mkpath(QFileInfo(destination).path());
+    for (const int number : {181, 178, 180, 179}) {
+        if ((number == 180 || number == 179) && !isRoot())
+            continue;
+        const QStringList prefixes = number >= 179 ? all : all.mid(0, 3);
+        linkTheTarget();
+        run(number, commands(prefixes));
+        EXPECT_FALSE(QFileInfo(destination).isSymLink()) << number;
+        EXPECT_EQ(testsupport::readFile(destination), QByteArray("red seventeen")) << number;
+        expectOutsideUntouched(number);
+
+        // Without the copy before them the commands meet the link itself.
+        linkTheTarget();
+        run(number, commands(number >= 179 ? linkOnly : linkOnly.mid(0, 2)));
+        EXPECT_TRUE(QFileInfo(destination).isSymLink()) << number;
+        expectOutsideUntouched(number);
+    }
+}
+
+// The password path as a user who is granted the rights (a stand-in pkexec that runs the commands
+// with a clean PATH, as pkexec does): the bundle's copy tools still come first, so a link whose
+// file the user owns is replaced, not written through.
+TEST_F(CopyScripts, ThePasswordPathNeverWritesThroughALinkEither)
+{
+    if (!isRoot())
+        GTEST_SKIP() << "needs root to run the script as another user";
+    QTemporaryDir tools;
+    writeScript(tools.filePath(QStringLiteral("pkexec")), "exec env PATH=/usr/sbin:/usr/bin:/sbin:/bin \"$@\"\n");
+    openToEveryone(tools.path());
+    QTemporaryDir elsewhere;
+    openToEveryone(elsewhere.path());
+    const QString outside = elsewhere.filePath(QStringLiteral("private"));
+    testsupport::writeFile(outside, "not an icon");
+    QDir().mkpath(QFileInfo(destination).path());
+    QFile::link(outside, destination);
+    testsupport::openToEveryone(tree.root());
+    const passwd *nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    for (const QString &path : {outside, destination})
+        ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+    ::chmod(QFile::encodeName(outside).constData(), 0600);
+
+    int exitCode = -1;
+    QStringList arguments = {QStringLiteral("PATH=") + tools.path() + QStringLiteral(":/usr/bin:/bin"),
+                             settingsScripts() + QStringLiteral("/180")};
+    for (const QVariant &command : commands({QStringLiteral("ditto "), QStringLiteral("chmod 664 ")}))
+        arguments << command.toString();
+    const QString result = runAs(QStringLiteral("nobody"), QStringLiteral("nogroup"), QStringLiteral("/usr/bin/env"),
+                                 arguments, &exitCode);
+    EXPECT_EQ(result, QString());
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_FALSE(QFileInfo(destination).isSymLink());
+    EXPECT_EQ(testsupport::readFile(destination), QByteArray("red seventeen"));
+    EXPECT_EQ(modeOf(destination), mode_t(0664));
+    EXPECT_EQ(testsupport::readFile(outside), QByteArray("not an icon"));
+    EXPECT_EQ(modeOf(outside), mode_t(0600));
 }
 
 // Where the system has no ditto the scripts use their own; it copies folders' contents too and

@@ -66,6 +66,27 @@ TEST(LaunchScript, StartsICalsExecutableDetachedAndNeverOpenvt)
     EXPECT_FALSE(QFileInfo::exists(tools.logOf(QStringLiteral("open"))));
 }
 
+// The program names the iCal it resolved in the environment; that one is launched, wherever it is.
+TEST(LaunchScript, StartsTheICalTheProgramNames)
+{
+    testsupport::MacTree tree;
+    const QString launched = tree.rootPath(QStringLiteral("launched"));
+    // Each iCal writes its name beside the marker, then moves it there whole.
+    auto iCalWriting = [&](const QByteArray &name) {
+        const QByteArray marker = launched.toUtf8();
+        return "echo " + name + " > '" + marker + ".new' && mv '" + marker + ".new' '" + marker + "'\n";
+    };
+    writeScript(tree.makeICal() + QStringLiteral("/Contents/MacOS/iCal"), iCalWriting("Applications"));
+    const QString stored = tree.makeICalAt(tree.rootPath(QStringLiteral("Users/me/My Apps/iCal.app")));
+    writeScript(stored + QStringLiteral("/Contents/MacOS/iCal"), iCalWriting("stored"));
+
+    qputenv("TARNIVEL_ICAL_LOCATION", QFile::encodeName(stored));
+    EXPECT_EQ(run(176), QString());
+    qunsetenv("TARNIVEL_ICAL_LOCATION");
+    ASSERT_TRUE(waitForFile(launched, 10000));
+    EXPECT_EQ(testsupport::readFile(launched), QByteArray("stored\n"));
+}
+
 TEST(LaunchScript, WithoutICalNothingIsLaunched)
 {
     testsupport::MacTree tree;

@@ -2,6 +2,8 @@
 // real processes.
 #include "scriptsupport.h"
 
+#include "platform/core/processsnapshot.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcessEnvironment>
@@ -14,8 +16,10 @@ using namespace scripttest;
 
 namespace {
 
+// Within one snapshot the walk costs one walk of /proc, however many processes the machine runs.
 QStringList walkProcessNames()
 {
+    const platform::ProcessListSnapshot snapshot;
     QStringList names;
     const int count = run(169).toInt();
     for (int i = 1; i <= count; ++i)
@@ -31,17 +35,14 @@ QString runAsUser(int userId, int number, const QStringList &arguments = {})
 
 } // namespace
 
-// What the iCal-running test does: count, then walk the names, finding a process named "iCal".
-// Programs of the same user that start or end meanwhile shift the positions during a walk (the
-// test machine builds and tests in parallel), so a walk that missed is tried again.
+// What the iCal-running test does, over every process of the user on this machine (the other
+// cases run in a namespace of their own, see the engine's tests): count, then walk the names.
 TEST(ProcessScripts, WalkingTheListFindsAProcessByItsName)
 {
     NamedProcesses processes;
     ASSERT_NE(processes.start(QStringLiteral("iCal")), 0);
 
-    QStringList names;
-    for (int attempt = 0; attempt < 3 && !names.contains(QStringLiteral("iCal")); ++attempt)
-        names = walkProcessNames();
+    const QStringList names = walkProcessNames();
     EXPECT_TRUE(names.contains(QStringLiteral("iCal"))) << names.join(QLatin1Char(',')).toStdString();
 
     // Kernel threads are root's but nobody's programs; they are not in the list.

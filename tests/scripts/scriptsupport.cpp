@@ -27,45 +27,6 @@ bool isRoot() { return geteuid() == 0; }
 // Process ids are unique among the running tests, so ids made from them are too.
 int privateUserId(int offset) { return 200000 + int(getpid()) * 4 + offset % 4; }
 
-NamedProcesses::NamedProcesses() { openToEveryone(m_folder.path()); }
-
-NamedProcesses::~NamedProcesses()
-{
-    for (auto &process : m_processes) {
-        process->kill();
-        process->waitForFinished(5000);
-    }
-}
-
-qint64 NamedProcesses::start(const QString &name, int userId)
-{
-    const QString program = m_folder.filePath(name);
-    if (!QFileInfo::exists(program))
-        QFile::copy(QStringLiteral("/bin/sleep"), program);
-    auto process = std::make_unique<QProcess>();
-    if (userId < 0) {
-        process->start(program, {QStringLiteral("600")});
-    } else {
-        const QString id = QString::number(userId);
-        process->start(QStringLiteral("setpriv"),
-                       {QStringLiteral("--reuid=") + id, QStringLiteral("--regid=") + id,
-                        QStringLiteral("--clear-groups"), program, QStringLiteral("600")});
-    }
-    if (!process->waitForStarted(5000))
-        return 0;
-    const qint64 pid = process->processId();
-    m_processes.push_back(std::move(process));
-    // setpriv execs the program in place; wait until the process carries its new name.
-    const QString comm = QStringLiteral("/proc/%1/comm").arg(pid);
-    for (int i = 0; i < 200; ++i) {
-        QFile file(comm);
-        if (file.open(QIODevice::ReadOnly) && file.readAll().trimmed() == name.left(15).toUtf8())
-            break;
-        usleep(10000);
-    }
-    return pid;
-}
-
 QString runAs(const QString &user, const QString &group, const QString &program,
               const QStringList &arguments, int *exitCode)
 {

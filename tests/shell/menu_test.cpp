@@ -1,5 +1,5 @@
 // The menu bar: its model, the QMenuBar each window shows, and binding handlers by name.
-#include "shell/app.h"
+#include "app/app.h"
 #include "shell/menu.h"
 #include "support/qtprinters.h"
 

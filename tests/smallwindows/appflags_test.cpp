@@ -1,8 +1,9 @@
-#include "shell/app.h"
+#include "app/app.h"
 #include "shell/startwin.h"
 #include "shell/welcome.h"
 #include "shell/wpermissionswindow.h"
 #include "support/mactree.h"
+#include "support/press.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,7 +20,7 @@ TEST(AppFlagsInTheApp, TheSmallWindowsReadAndSetTheRunningAppsOwnFlags)
 
     wPermissionsWindow *permissions = wPermissionsWindow::instance();
     permissions->checkBox(QStringLiteral("cDoNotShowCheckbox"))->setChecked(true);
-    QTest::mouseClick(permissions->pushButton(QStringLiteral("PushButton1")), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::press(permissions, QStringLiteral("PushButton1")));
     EXPECT_TRUE(app->pHidePermissionsWindow);
 
     app->pVersionLastUsed = 191;

@@ -1,4 +1,5 @@
 #include "smallwindowfixture.h"
+#include "support/press.h"
 
 #include "shell/wpermissionswindow.h"
 
@@ -71,8 +72,8 @@ TEST_F(PermissionsWindowTest, TickingTheBoxAndPressingOkaySetsTheFlagAndEndsTheM
 {
     QPointer<wPermissionsWindow> window = wPermissionsWindow::instance();
     QTimer::singleShot(0, window, [window] {
-        QTest::mouseClick(window->checkBox(box), Qt::LeftButton);
-        QTest::mouseClick(window->pushButton(okay), Qt::LeftButton);
+        EXPECT_TRUE(testsupport::press(window, box));
+        EXPECT_TRUE(testsupport::press(window, okay));
     });
     window->showModal();
     EXPECT_TRUE(appFlags().pHidePermissionsWindow);
@@ -85,7 +86,7 @@ TEST_F(PermissionsWindowTest, OkayUntickedLeavesTheFlagAndTheNextShowingIsANewWi
     for (const bool flagBefore : {false, true}) {
         appFlags().pHidePermissionsWindow = flagBefore;
         QPointer<wPermissionsWindow> first = wPermissionsWindow::instance();
-        QTest::mouseClick(first->pushButton(okay), Qt::LeftButton);
+        ASSERT_TRUE(testsupport::press(first, okay));
         EXPECT_EQ(appFlags().pHidePermissionsWindow, flagBefore);
         flushDeletions();
         EXPECT_TRUE(first.isNull());

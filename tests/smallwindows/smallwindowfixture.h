@@ -4,6 +4,7 @@
 #include "shell/appflags.h"
 #include "shell/namedpictures.h"
 #include "support/mactree.h"
+#include "support/overrides.h"
 #include "support/recordingui.h"
 
 #include <QAbstractButton>
@@ -22,7 +23,6 @@ class SmallWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        appFlags() = AppFlags{};
         namedpictures::setFolder(QStringLiteral(TARNIVEL_RESOURCES_DIR));
         namedpictures::forgetAll();
     }
@@ -77,6 +77,7 @@ protected:
 
     testsupport::MacTree tree;
     testsupport::RecordingUi ui;
+    testsupport::FreshAppFlags flags;
 };
 
 // One control as its window's table places it.

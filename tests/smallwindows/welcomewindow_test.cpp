@@ -1,4 +1,5 @@
 #include "smallwindowfixture.h"
+#include "support/press.h"
 
 #include "platform/core/bundle.h"
 #include "shell/startwin.h"
@@ -104,7 +105,7 @@ TEST_F(WelcomeWindowTest, DonateOpensTheDonationPageAndClosesRecordingTheBox)
         ui.openedUrls.clear();
         startwin *window = startwin::instance();
         window->checkBox(box)->setChecked(ticked);
-        QTest::mouseClick(window->pushButton(donate), Qt::LeftButton);
+        ASSERT_TRUE(testsupport::press(window, donate));
         EXPECT_EQ(ui.openedUrls, QStringList{platform::donationPageUrl()});
         EXPECT_TRUE(ui.openedUrls.value(0).endsWith(QStringLiteral("/donate.html")));
         EXPECT_FALSE(window->isVisible());
@@ -138,7 +139,7 @@ TEST_F(WelcomeWindowTest, ClosingUntickedChangesNothing)
         EXPECT_EQ(appFlags().pDoNotShowReminder, flagBefore);
         flushDeletions();
 
-        QTest::mouseClick(startwin::instance()->pushButton(closeButton), Qt::LeftButton);
+        ASSERT_TRUE(testsupport::press(startwin::instance(), closeButton));
         EXPECT_EQ(appFlags().pDoNotShowReminder, flagBefore);
         EXPECT_EQ(openWindow<startwin>(), nullptr);
         flushDeletions();

@@ -49,6 +49,14 @@ QString MacTree::makeICalAt(const QString &bundle) const
     return bundle;
 }
 
+QString MacTree::makeLeopardICalAt(const QString &bundle) const
+{
+    makeICalAt(bundle);
+    writeFile(bundle + QStringLiteral("/Contents/Resources/iCalDockExtra.bundle/Contents/Resources/App-empty.icns"),
+              QByteArray("placeholder Dock extra App-empty.icns"));
+    return bundle;
+}
+
 namespace {
 void copyTree(const QString &from, const QString &to, bool skipIcons)
 {

@@ -29,6 +29,9 @@ public:
     QString makeICal() const;
     // The same at another place (a stored location, a bundle of another name); returns its path.
     QString makeICalAt(const QString &bundlePath) const;
+    // iCal as 10.5 ships it: the above plus its Dock extra, a placeholder
+    // Contents/Resources/iCalDockExtra.bundle/Contents/Resources/App-empty.icns; returns its path.
+    QString makeLeopardICalAt(const QString &bundlePath) const;
 
     QString preferencesFolder() const { return homePath(QStringLiteral("Library/Preferences")); }
     QString cachesFolder() const { return homePath(QStringLiteral("Library/Caches")); }

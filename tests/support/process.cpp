@@ -1,11 +1,15 @@
 #include "process.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <unistd.h>
+#include <vector>
 
 namespace testsupport {
 
@@ -34,12 +38,13 @@ ProcessResult runProcess(const QString &program, const QStringList &arguments,
 
 bool runningAsRoot() { return ::geteuid() == 0; }
 
-QStringList unprivilegedPrefix()
+QStringList unprivilegedPrefix(const QStringList &groups)
 {
     if (!runningAsRoot())
         return {};
     return {QStringLiteral("setpriv"), QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
-            QStringLiteral("--clear-groups"), QStringLiteral("--")};
+            groups.isEmpty() ? QStringLiteral("--clear-groups") : QStringLiteral("--groups=") + groups.join(QLatin1Char(',')),
+            QStringLiteral("--")};
 }
 
 QStringList isolatedProcessesPrefix()
@@ -60,6 +65,50 @@ QStringList isolatedProcessesPrefix()
         return QStringList();
     }();
     return prefix;
+}
+
+namespace {
+constexpr char ownNamespaceVariable[] = "TARNIVEL_TEST_IN_OWN_PROCESS_NAMESPACE";
+} // namespace
+
+bool insideOwnProcessNamespace() { return ::getpid() == 1 && qEnvironmentVariableIsSet(ownNamespaceVariable); }
+
+void expectPassedInOwnProcessNamespace()
+{
+    QStringList arguments = isolatedProcessesPrefix();
+    if (arguments.isEmpty())
+        GTEST_SKIP() << "no process-id namespace can be made here";
+    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    arguments << QCoreApplication::applicationFilePath()
+              << QStringLiteral("--gtest_filter=%1.%2").arg(QLatin1String(test->test_suite_name()),
+                                                            QLatin1String(test->name()));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(ownNamespaceVariable), QStringLiteral("1"));
+    const QString program = arguments.takeFirst();
+    const ProcessResult result = runProcess(program, arguments, environment, 120000);
+    EXPECT_EQ(result.exitCode, 0) << result.standardOutput.toStdString() << result.standardError.toStdString();
+    EXPECT_TRUE(result.standardOutput.contains(QLatin1String("[  PASSED  ] 1 test.")))
+        << result.standardOutput.toStdString() << result.standardError.toStdString();
+}
+
+void rerunInOwnProcessNamespace(char **argv)
+{
+    const QStringList prefix = isolatedProcessesPrefix();
+    if (prefix.isEmpty())
+        return;
+    QList<QByteArray> words;
+    for (const QString &word : prefix)
+        words << word.toLocal8Bit();
+    words << QFile::encodeName(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")));
+    std::vector<char *> arguments;
+    for (QByteArray &word : words)
+        arguments.push_back(word.data());
+    for (char **argument = argv + 1; *argument; ++argument)
+        arguments.push_back(*argument);
+    arguments.push_back(nullptr);
+    qputenv(ownNamespaceVariable, "1");
+    ::execvp(arguments[0], arguments.data());
+    qunsetenv(ownNamespaceVariable);
 }
 
 ProcessResult runBesideNamedProcesses(const QStringList &names, const QStringList &command,

@@ -22,13 +22,26 @@ ProcessResult runProcess(const QString &program, const QStringList &arguments,
 // Whether the tests run as root, for whom every file is writable (as on CI).
 bool runningAsRoot();
 // The command prefix that runs a program as an unprivileged user: setpriv to nobody/nogroup when
-// the tests run as root, nothing otherwise (the tests already run unprivileged then).
-QStringList unprivilegedPrefix();
+// the tests run as root, nothing otherwise (the tests already run unprivileged then). The user is
+// in no further group, or in the `groups` given (such as "80", the group a password copy sets).
+QStringList unprivilegedPrefix(const QStringList &groups = {});
 // The command prefix that runs a program in a process-id namespace of its own (with its own
 // /proc), so walks over "the current user's processes" see only what the test started and no
 // test running beside it: unshare as root, or with a user namespace where the system allows one;
 // nothing when neither works (the program then sees every process of the user).
 QStringList isolatedProcessesPrefix();
+
+// For a test that must see only the processes it starts: the current test runs again, alone, as
+// process 1 of a process-id namespace of its own (isolatedProcessesPrefix), where
+// insideOwnProcessNamespace() is true. A test body starts with
+//     if (!insideOwnProcessNamespace()) return expectPassedInOwnProcessNamespace();
+// and is skipped where no namespace can be made.
+bool insideOwnProcessNamespace();
+void expectPassedInOwnProcessNamespace();
+// The same for a benchmark's main: runs this program again with the same arguments as process 1
+// of a namespace of its own, in place of this one. Returns only when no namespace can be made (the
+// benchmark then runs among every process of the user).
+void rerunInOwnProcessNamespace(char **argv);
 
 // Runs `command` after starting an idle process under each of `names` (copies of sleep, so /proc
 // shows those names), isolated as above. Standard output ends with one line per named process:

@@ -16,6 +16,8 @@ StandInScripts StandInScripts::settingsApplication()
     scripts.bringSelfToFront = 177;
     scripts.copyWithoutNeedingPassword = 181;
     scripts.copyAndAskForPassword = 180;
+    scripts.copyWithoutNeedingPasswordRestore = 178;
+    scripts.copyAndAskForPasswordRestore = 179;
     return scripts;
 }
 
@@ -76,12 +78,18 @@ void StandInScripts::write(const QString &scriptsFolder, const QString &logPath)
     if (copyWithoutNeedingPassword)
         writeScript(path(copyWithoutNeedingPassword),
                     recordCall(QStringLiteral("copyWithoutNeedingPassword"), logPath) + runCommands());
-    if (copyAndAskForPassword) {
-        const QString body = passwordRefusal.isEmpty()
-            ? runCommands()
-            : QStringLiteral("echo ") + shellQuote(passwordRefusal) + QLatin1Char('\n');
-        writeScript(path(copyAndAskForPassword), recordCall(QStringLiteral("copyAndAskForPassword"), logPath) + body);
-    }
+    if (copyWithoutNeedingPasswordRestore)
+        writeScript(path(copyWithoutNeedingPasswordRestore),
+                    recordCall(QStringLiteral("copyWithoutNeedingPasswordRestore"), logPath) + runCommands());
+    const QString passwordBody = passwordRefusal.isEmpty()
+        ? runCommands()
+        : QStringLiteral("echo ") + shellQuote(passwordRefusal) + QLatin1Char('\n');
+    if (copyAndAskForPassword)
+        writeScript(path(copyAndAskForPassword),
+                    recordCall(QStringLiteral("copyAndAskForPassword"), logPath) + passwordBody);
+    if (copyAndAskForPasswordRestore)
+        writeScript(path(copyAndAskForPasswordRestore),
+                    recordCall(QStringLiteral("copyAndAskForPasswordRestore"), logPath) + passwordBody);
 }
 
 QList<QStringList> readScriptLog(const QString &logPath)

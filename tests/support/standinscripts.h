@@ -19,6 +19,8 @@ struct StandInScripts {
     int bringSelfToFront = 0;
     int copyWithoutNeedingPassword = 173;
     int copyAndAskForPassword = 174;
+    int copyWithoutNeedingPasswordRestore = 0;
+    int copyAndAskForPasswordRestore = 0;
 
     // The switcher's numbers and the settings application's.
     static StandInScripts switcher();
@@ -26,7 +28,7 @@ struct StandInScripts {
 
     // What the process scripts report (in order, positions from 1).
     QStringList processes = {QStringLiteral("launchd"), QStringLiteral("Finder")};
-    // When set, the password copy answers this text and copies nothing (a refusal).
+    // When set, the password copies answer this text and copy nothing (a refusal).
     QString passwordRefusal;
 
     // Writes the scripts into `scriptsFolder` (made when missing), logging to `logPath`.

@@ -4,8 +4,17 @@
 #include "support/process.h"
 #include "support/qtprinters.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
+#include <QUrl>
 #include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
 
 using namespace testsupport;
 
@@ -38,4 +47,144 @@ TEST(SwitcherEndToEnd, InstallsTheBundlesIconsForTheStoredDay)
     EXPECT_EQ(readFile(resources + QStringLiteral("/App-empty.icns")), blueblank);
     EXPECT_EQ(readFile(resources + QStringLiteral("/iCal-Empty.icns")), blueblank);
     EXPECT_TRUE(QFileInfo(resources + QStringLiteral("/App.icns")).permissions() & QFile::WriteGroup);
+}
+
+namespace {
+
+// The shipped switcher and its own scripts (a copy of the built bundle with small fake icons) on a
+// temporary tree with iCal in Applications, run as cron or a login would start it. The stored
+// styles are blank ones, so the icons do not depend on the day.
+class ShippedSwitcher : public ::testing::Test {
+protected:
+    ShippedSwitcher()
+    {
+        tree.writeSystemVersion(QStringLiteral("10.4.11"));
+        bundle = tree.copyBuiltSwitcher();
+        iCal = tree.makeICal();
+    }
+    void writeSettings(const QByteArray &extraKeys) const
+    {
+        writeFile(tree.preferencesFolder() + QStringLiteral("/com.kestrivan.tarnivel-tiger-preferences.plist"),
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                  "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                  "<plist version=\"1.0\">\n<dict>\n"
+                  "\t<key>ClosedColour</key>\n\t<string>greenblank</string>\n"
+                  "\t<key>OpenColour</key>\n\t<string>blue</string>\n"
+                  + extraKeys + "</dict>\n</plist>\n");
+    }
+    ProcessResult run(const QStringList &prefix = {}, const QProcessEnvironment &environment = {}) const
+    {
+        QStringList command = prefix;
+        command << switcherExecutable(bundle);
+        const QString program = command.takeFirst();
+        return runProcess(program, command, environment.isEmpty() ? tree.environment() : environment);
+    }
+    void expectInstalledIn(const QString &iCalBundle) const
+    {
+        const QString icons = bundle + QStringLiteral("/Contents/Resources/");
+        const QString resources = iCalBundle + QStringLiteral("/Contents/Resources/");
+        EXPECT_EQ(readFile(resources + QStringLiteral("App.icns")), readFile(icons + QStringLiteral("greenblank.icns")));
+        EXPECT_EQ(readFile(resources + QStringLiteral("App-empty.icns")), readFile(icons + QStringLiteral("blueblank.icns")));
+        EXPECT_EQ(readFile(resources + QStringLiteral("iCal-Empty.icns")), readFile(icons + QStringLiteral("blueblank.icns")));
+    }
+    QString target(const char *name) const
+    {
+        return iCal + QStringLiteral("/Contents/Resources/") + QLatin1String(name);
+    }
+    static void setOwnerAndMode(const QString &path, uid_t owner, gid_t group, mode_t mode)
+    {
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), owner, group), 0) << path.toStdString();
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
+    }
+
+    MacTree tree;
+    QString bundle;
+    QString iCal;
+};
+
+// An X display nobody serves: no socket and no lock of that number.
+QString unservedDisplay()
+{
+    for (int number = 99;; ++number) {
+        const QString n = QString::number(number);
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X") + n) && !QFileInfo::exists(QStringLiteral("/tmp/.X") + n + QStringLiteral("-lock")))
+            return QLatin1Char(':') + n;
+    }
+}
+
+} // namespace
+
+// A crontab that names a display while nobody is logged in, run for a user who owns iCal's
+// icons but is outside group 80 (so "chgrp 80" fails): the icons are installed, the run ends
+// with exit code 0, and nothing is printed for cron to mail.
+TEST_F(ShippedSwitcher, UnreachableDisplayAndAUserOutsideGroup80RunSilently)
+{
+    writeSettings("\t<key>LoadOrRefresh</key>\n\t<string>DoNothing</string>\n");
+    openToEveryone(tree.root());
+    openToEveryone(tree.home());
+    if (runningAsRoot()) {
+        const passwd *nobody = getpwnam("nobody");
+        ASSERT_NE(nobody, nullptr);
+        for (const char *name : {"App.icns", "App-empty.icns", "iCal-Empty.icns"})
+            setOwnerAndMode(target(name), nobody->pw_uid, nobody->pw_gid, 0644);
+    }
+    QProcessEnvironment environment = tree.environment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("DISPLAY"), unservedDisplay());
+
+    const ProcessResult result = run(unprivilegedPrefix(), environment);
+    EXPECT_FALSE(result.crashed);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.standardError, QString());
+    expectInstalledIn(iCal);
+}
+
+// The state a copy with a password leaves: iCal's icons root's, writable by group 80, in a
+// folder only root may write. For a user of that group the daily run installs all three.
+TEST_F(ShippedSwitcher, InstallsOverRootsGroupWritableIconsForAUserOfTheGroup)
+{
+    if (!runningAsRoot())
+        GTEST_SKIP() << "needs root to own the icons and to run as a user of group 80";
+    writeSettings("\t<key>LoadOrRefresh</key>\n\t<string>DoNothing</string>\n");
+    openToEveryone(tree.root());
+    openToEveryone(tree.home());
+    for (const char *name : {"App.icns", "App-empty.icns", "iCal-Empty.icns"})
+        setOwnerAndMode(target(name), 0, 80, 0664);
+    setOwnerAndMode(iCal + QStringLiteral("/Contents/Resources"), 0, 0, 0755);
+
+    const ProcessResult result = run(unprivilegedPrefix({QStringLiteral("80")}));
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.standardError, QString());
+    expectInstalledIn(iCal);
+}
+
+// iCal kept outside the Applications folder, stored in the standard "file://localhost/" form, with
+// "LaunchiCal": the icons go into that iCal and that iCal is the one launched, not the one in
+// Applications.
+TEST_F(ShippedSwitcher, LaunchesTheStoredICal)
+{
+    const QString stored = tree.makeICalAt(tree.rootPath(QStringLiteral("Users/me/My Apps/iCal.app")));
+    const QString launchedStored = tree.rootPath(QStringLiteral("stored launched"));
+    const QString launchedApplications = tree.rootPath(QStringLiteral("applications launched"));
+    for (const auto &[bundlePath, marker] : {std::pair{stored, launchedStored}, std::pair{iCal, launchedApplications}}) {
+        const QString executable = bundlePath + QStringLiteral("/Contents/MacOS/iCal");
+        writeFile(executable, "#!/bin/sh\ntouch '" + marker.toUtf8() + "'\n");
+        QFile::setPermissions(executable, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QString url = QUrl::fromLocalFile(stored).toString(QUrl::FullyEncoded).replace(
+        QStringLiteral("file:///"), QStringLiteral("file://localhost/"));
+    writeSettings("\t<key>LoadOrRefresh</key>\n\t<string>LaunchiCal</string>\n"
+                  "\t<key>iCalLocation</key>\n\t<string>" + url.toUtf8() + "/</string>\n");
+
+    const ProcessResult result = run();
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.standardError, QString());
+    expectInstalledIn(stored);
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFileInfo::exists(launchedStored) && timer.elapsed() < 10000)
+        QThread::msleep(20);
+    EXPECT_TRUE(QFileInfo::exists(launchedStored));
+    EXPECT_FALSE(QFileInfo::exists(launchedApplications));
 }

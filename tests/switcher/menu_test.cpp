@@ -1,5 +1,5 @@
 #include "platform/gui/menu.h"
-#include "shell/scriptwrappers.h"
+#include "scriptwrappers/scriptwrappers.h"
 #include "support/qtprinters.h"
 #include "switcher/app.h"
 #include "switcher/menu.h"

@@ -4,14 +4,16 @@
 // on a temporary Mac tree. The copies run through the window's script wrappers, with recording
 // stand-ins in a bundle of the test's own, or with the program's own scripts.
 #include "platform/core/bundle.h"
+#include "scriptwrappers/scriptwrappers.h"
 #include "shell/appflags.h"
-#include "shell/scriptwrappers.h"
 #include "shell/wpermissionswindow.h"
 #include "support/mactree.h"
+#include "support/overrides.h"
+#include "support/press.h"
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
 #include "support/standinscripts.h"
-#include "tiger/icallocation.h"
+#include "tiger/engine/icallocation.h"
 #include "tiger/wprefs104.h"
 
 #include <QApplication>
@@ -59,10 +61,9 @@ protected:
         StandInScripts::settingsApplication().write(iconFolder + u"/Scripts"_s, logPath());
 
         // The program's bundle gives the pictures the window is made with.
-        platform::setContentsFolderOverride(QStringLiteral(TARNIVEL_APP_DIR "/Contents"));
         window = platform::Window::make<IconWindow>();
         window->icons = iconFolder;
-        platform::setContentsFolderOverride(bundle + u"/Contents"_s);
+        contents.set(bundle + u"/Contents"_s);
         // Quiet unless a test asks for more: no process walk, no Dock.
         window->setValue(u"cDoNotLoadiCalOrRefreshDock"_s, true);
 
@@ -72,7 +73,7 @@ protected:
                 auto *permissions = qobject_cast<wPermissionsWindow *>(shown);
                 if (permissions && permissions->isVisible()) {
                     ui.events << u"permissions window"_s;
-                    permissions->pushButton(u"PushButton1"_s)->click();
+                    EXPECT_TRUE(testsupport::press(permissions, u"PushButton1"_s));
                 }
             }
         });
@@ -81,8 +82,6 @@ protected:
     ~WindowIconChange() override
     {
         delete window;
-        platform::setContentsFolderOverride(QString());
-        appFlags() = AppFlags();
     }
 
     QString logPath() const { return scratch.path() + u"/scripts.log"_s; }
@@ -95,8 +94,8 @@ protected:
         window->setValue(closedRadio, true);
         window->setValue(openRadio, true);
     }
-    void apply() { window->pushButton(u"PushButton3"_s)->click(); }
-    void restore() { window->pushButton(u"bResetToDefaultsButton"_s)->click(); }
+    void apply() { ASSERT_TRUE(testsupport::press(window, u"PushButton3"_s)); }
+    void restore() { ASSERT_TRUE(testsupport::press(window, u"bResetToDefaultsButton"_s)); }
 
     // The three targets hold the closed icon, then the open icon twice.
     void expectInstalled(const QString &closedIcon, const QString &openIcon) const
@@ -113,6 +112,8 @@ protected:
 
     MacTree tree;
     RecordingUi ui;
+    testsupport::ContentsFolderOverride contents{QStringLiteral(TARNIVEL_APP_DIR "/Contents")};
+    testsupport::FreshAppFlags flags;
     QTemporaryDir scratch;
     QTimer dismisser;
     QString iCal;
@@ -366,7 +367,7 @@ TEST_F(WindowIconChange, BeforeAPasswordTheAlertBringToFrontAndThePermissionsWin
 TEST_F(WindowIconChange, ApplyAndRestoreWithTheProgramsOwnScripts)
 {
     const QString builtIcons = QStringLiteral(TARNIVEL_APP_DIR "/Contents/Resources");
-    platform::setContentsFolderOverride(QStringLiteral(TARNIVEL_APP_DIR "/Contents"));
+    contents.set(QStringLiteral(TARNIVEL_APP_DIR "/Contents"));
     window->icons = builtIcons;
     writeFile(iCal + u"/Icon\r"_s, "custom");
     const auto builtIcon = [&](const QString &name) { return readFile(builtIcons + u'/' + name); };

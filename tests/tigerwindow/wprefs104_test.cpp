@@ -3,6 +3,8 @@
 #include "shell/namedpictures.h"
 #include "shell/toptoolbar.h"
 #include "support/mactree.h"
+#include "support/overrides.h"
+#include "support/press.h"
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
 #include "tiger/wprefs104.h"
@@ -54,16 +56,8 @@ const QStringList openRadios{u"openredcheckbox"_s, u"opengreencheckbox"_s, u"ope
 class TigerWindowTest : public ::testing::Test {
 protected:
     // The program's bundle gives the version, the maker's addresses and the pictures.
-    void SetUp() override
-    {
-        platform::setContentsFolderOverride(QStringLiteral(TARNIVEL_APP_DIR "/Contents"));
-        window = platform::Window::make<MadeWindow>();
-    }
-    void TearDown() override
-    {
-        delete window;
-        platform::setContentsFolderOverride(QString());
-    }
+    void SetUp() override { window = platform::Window::make<MadeWindow>(); }
+    void TearDown() override { delete window; }
 
     QLineEdit *field(const QString &name) const { return window->textField(name); }
     QComboBox *days() const { return window->popupMenu(u"pDatePopup"_s); }
@@ -79,6 +73,7 @@ protected:
 
     testsupport::MacTree tree;
     testsupport::RecordingUi ui;
+    testsupport::ContentsFolderOverride contents{QStringLiteral(TARNIVEL_APP_DIR "/Contents")};
     MadeWindow *window = nullptr;
 };
 
@@ -322,7 +317,7 @@ TEST_F(TigerWindowTest, EveryColourChoiceAndDayChangeIsNoted)
             // Another button of the row is on before, as after loading the settings.
             window->setValue(row[(i + 1) % row.size()], true);
             window->selectionschanged = false;
-            window->radioButton(row[i])->click();
+            ASSERT_TRUE(testsupport::press(window, row[i]));
             EXPECT_TRUE(window->selectionschanged) << row[i].toStdString();
         }
     }

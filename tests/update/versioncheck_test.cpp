@@ -2,6 +2,7 @@
 #include "platform/gui/window.h"
 #include "shell/macpadversionchecksocket.h"
 #include "shell/versionwindow.h"
+#include "support/overrides.h"
 #include "support/peakmemory.h"
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
@@ -40,16 +41,14 @@ QString offerText(versionwindow *window)
 // version is 1.9.3 unless a test says otherwise.
 class VersionCheck : public ::testing::Test {
 protected:
-    void SetUp() override { useRunningVersion(QStringLiteral("1.9.3")); }
     void TearDown() override
     {
         for (versionwindow *window : openUpdateWindows())
             window->close();
         spin(0);
-        MacPADVersionCheckSocket::setBundleValues({}, {});
     }
 
-    void useRunningVersion(const QString &version) { MacPADVersionCheckSocket::setBundleValues(server.host(), version); }
+    void useRunningVersion(const QString &version) { bundleValues.set(server.host(), version); }
 
     // Checks once, manually, and returns the one result code (-1 when none came).
     int check(bool startupCheck = false)
@@ -70,6 +69,7 @@ protected:
     }
 
     LoopbackServer server;
+    testsupport::BundleValuesOverride bundleValues{server.host(), QStringLiteral("1.9.3")};
     testsupport::RecordingUi ui;
     MacPADVersionCheckSocket socket;
     QSignalSpy finished{&socket, &MacPADVersionCheckSocket::Finished};

@@ -1,6 +1,8 @@
 #include "loopbackserver.h"
 #include "shell/macpadversionchecksocket.h"
 #include "shell/versionwindow.h"
+#include "support/overrides.h"
+#include "support/press.h"
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
 
@@ -13,15 +15,14 @@
 
 class VersionWindow : public ::testing::Test {
 protected:
-    void SetUp() override { MacPADVersionCheckSocket::setBundleValues(QStringLiteral("127.0.0.1:9"), QStringLiteral("1.9.3")); }
     void TearDown() override
     {
         if (window)
             window->close();
         updatetest::spin(0);
-        MacPADVersionCheckSocket::setBundleValues({}, {});
     }
 
+    testsupport::BundleValuesOverride bundleValues{QStringLiteral("127.0.0.1:9"), QStringLiteral("1.9.3")};
     testsupport::RecordingUi ui;
     QPointer<versionwindow> window = versionwindow::instance();
 };
@@ -85,7 +86,7 @@ TEST_F(VersionWindow, ReturnDownloadsAndEscapeCancels)
 
 TEST_F(VersionWindow, DownloadWithoutAPageOpensTheHomePage)
 {
-    window->pushButton(QStringLiteral("PushButton1"))->click();
+    ASSERT_TRUE(testsupport::press(window, QStringLiteral("PushButton1")));
     EXPECT_EQ(ui.openedUrls, QStringList{"http://127.0.0.1:9/"});
 }
 

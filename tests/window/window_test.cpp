@@ -1,4 +1,5 @@
 #include "platform/gui/window.h"
+#include "support/press.h"
 #include "support/qtprinters.h"
 
 #include <QApplication>
@@ -129,6 +130,34 @@ protected:
     WindowSpec Layout() override { return {.title = QStringLiteral("Resizable"), .width = 100, .height = 80, .resizable = true}; }
 };
 
+// Bindings that cannot reach a handler: one missing, one with the wrong arguments for its event,
+// one event the control does not have, and one good binding among them.
+class MisboundWindow : public Window {
+    Q_OBJECT
+protected:
+    WindowSpec Layout() override { return {.title = QStringLiteral("Misbound"), .width = 100, .height = 80}; }
+    void _CreateControls0() override
+    {
+        addControls({
+            {.kind = ControlKind::PushButton, .name = QStringLiteral("missing"), .frame = {0, 0, 50, 20},
+             .events = {{QStringLiteral("Action"), QStringLiteral("missing_Action")}}},
+            {.kind = ControlKind::Canvas, .name = QStringLiteral("canvas"), .frame = {0, 20, 50, 20},
+             .events = {{QStringLiteral("Paint"), QStringLiteral("canvas_Paint")}}},
+            {.kind = ControlKind::Object, .name = QStringLiteral("pinger"),
+             .events = {{QStringLiteral("Finished"), QStringLiteral("pinger_Finished")},
+                        {QStringLiteral("Started"), QStringLiteral("pinger_Started")}},
+             .create = [](Window *) -> QObject * { return new Pinger{}; }},
+            {.kind = ControlKind::CheckBox, .name = QStringLiteral("box"), .frame = {0, 40, 50, 20},
+             .events = {{QStringLiteral("Action"), QStringLiteral("box_Action")}}},
+        });
+    }
+public slots:
+    void canvas_Paint() {}          // a Paint handler takes the painter
+    void pinger_Finished() {}       // Finished passes its code
+    void pinger_Started() {}        // a Pinger has no Started event
+    void box_Action() {}
+};
+
 class WindowTest : public ::testing::Test {
 protected:
     void TearDown() override
@@ -216,6 +245,39 @@ TEST_F(WindowTest, AnObjectsOwnEventReachesItsHandler)
     w->log.clear();
     emit static_cast<Pinger *>(w->object(QStringLiteral("pinger")))->Finished(5);
     EXPECT_EQ(w->log, QStringList{QStringLiteral("finished 5")});
+    // The factory made it without an owner: the window owns it.
+    EXPECT_EQ(w->object(QStringLiteral("pinger"))->parent(), w);
+    EXPECT_EQ(w->bindingFaults(), QStringList());
+}
+
+// The tests' press helper presses only what the user could press.
+TEST_F(WindowTest, PressingByNameFailsOnAMissingDisabledOrHiddenControl)
+{
+    TestWindow *w = TestWindow::instance();
+    w->log.clear();
+    w->pushButton(QStringLiteral("cancel"))->setEnabled(false);
+    w->checkBox(QStringLiteral("box"))->hide();
+
+    EXPECT_FALSE(testsupport::press(w, QStringLiteral("nothere")));
+    EXPECT_FALSE(testsupport::press(w, QStringLiteral("popup")));  // not a button
+    EXPECT_FALSE(testsupport::press(w, QStringLiteral("cancel"))); // disabled
+    EXPECT_FALSE(testsupport::press(w, QStringLiteral("box")));    // hidden
+    EXPECT_EQ(w->log, QStringList());
+
+    EXPECT_TRUE(testsupport::press(w, QStringLiteral("ok")));
+    EXPECT_TRUE(testsupport::press(w, QStringLiteral("rowA")));
+    EXPECT_EQ(w->log, (QStringList{QStringLiteral("ok"), QStringLiteral("rowA")}));
+}
+
+TEST_F(WindowTest, EveryBindingThatCannotReachItsHandlerIsRecordedAsTheWindowIsMade)
+{
+    std::unique_ptr<MisboundWindow> w(Window::make<MisboundWindow>());
+    const QStringList faults = w->bindingFaults();
+    ASSERT_EQ(faults.size(), 4) << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(faults[0].startsWith(QStringLiteral("missing.Action -> missing_Action: no handler missing_Action()")));
+    EXPECT_TRUE(faults[1].startsWith(QStringLiteral("canvas.Paint -> canvas_Paint: no handler canvas_Paint(QPainter*)")));
+    EXPECT_TRUE(faults[2].startsWith(QStringLiteral("pinger.Finished -> pinger_Finished:")));
+    EXPECT_TRUE(faults[3].startsWith(QStringLiteral("pinger.Started -> pinger_Started:")));
 }
 
 TEST_F(WindowTest, TabOrderFollowsContainersThenTabIndices)
@@ -249,7 +311,7 @@ TEST_F(WindowTest, AClosedWindowIsMadeAnewAndAModalShowReturnsWhenItCloses)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(TestWindow::s_instance.isNull());
     TestWindow *second = TestWindow::instance();
-    QTimer::singleShot(0, second, [second] { second->pushButton(QStringLiteral("cancel"))->click(); });
+    QTimer::singleShot(0, second, [second] { EXPECT_TRUE(testsupport::press(second, QStringLiteral("cancel"))); });
     second->showModal();
     EXPECT_TRUE(second->log.contains(QStringLiteral("window Close")));
 }

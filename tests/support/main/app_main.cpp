@@ -1,7 +1,7 @@
 // The entry point of the tests that run inside the settings application's own App (a
 // QApplication, offscreen) around GoogleTest: its menu bar, Help handlers and flags are the
 // program's own.
-#include "shell/app.h"
+#include "app/app.h"
 
 #include <gtest/gtest.h>
 

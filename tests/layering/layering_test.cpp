@@ -1,0 +1,199 @@
+// Who may include whom: every folder of the programs' sources against the map below, so that an
+// include running back up a layer fails here rather than in a review. tests/, tools/ and the
+// build folders stand above everything and are not checked.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Layer {
+    QString folder;         // relative to the source root; a file belongs to its longest match
+    QStringList mayInclude; // other layers; a layer may always include its own files
+};
+
+const QStringList platformCore{"platform/core"};
+const QStringList platformAll{"platform/core", "platform/gui"};
+const QStringList belowShell = platformAll + QStringList{"prefstore", "scriptwrappers"};
+const QStringList belowSettingsWindow = belowShell + QStringList{"shell", "tiger/engine"};
+const QStringList belowWindows = belowSettingsWindow + QStringList{"settingswindow"};
+
+// The icon engines and the script wrappers link no Widgets, so they see platform/core only. The
+// 10.5 engine builds on the 10.4 engine; the 10.5 window shares the 10.4 window's base and
+// engine, never the 10.4 window itself; only app/ sees both windows. The switcher builds on the
+// 10.4 engine, not on the settings windows.
+const QList<Layer> allowedIncludes{
+    {"platform/core", {}},
+    {"platform/gui", platformCore},
+    {"prefstore", platformCore},
+    {"scriptwrappers", platformCore},
+    {"shell", belowShell},
+    {"tiger/engine", platformCore + QStringList{"prefstore", "scriptwrappers"}},
+    {"leopard/engine", platformCore + QStringList{"prefstore", "scriptwrappers", "tiger/engine"}},
+    {"settingswindow", belowSettingsWindow},
+    {"tiger", belowWindows},
+    {"leopard", belowWindows + QStringList{"leopard/engine"}},
+    {"app", belowWindows + QStringList{"tiger", "leopard", "leopard/engine"}},
+    {"switcher", belowShell + QStringList{"tiger/engine"}},
+};
+
+// Folders at the top of the source tree that stand above every layer.
+const QStringList unchecked{"tests", "tools", "resources", "docs"};
+
+const Layer *layerOf(const QString &path, const QList<Layer> &layers)
+{
+    const Layer *best = nullptr;
+    for (const Layer &layer : layers) {
+        if (path.startsWith(layer.folder + QLatin1Char('/'))
+            && (!best || layer.folder.size() > best->folder.size()))
+            best = &layer;
+    }
+    return best;
+}
+
+bool isUncheckedFolder(const QDir &root, const QString &relative)
+{
+    const QString top = relative.section(QLatin1Char('/'), 0, 0);
+    return top.startsWith(QLatin1Char('.')) || unchecked.contains(top)
+        || QFileInfo::exists(root.filePath(top + QStringLiteral("/CMakeCache.txt")));
+}
+
+// Files that moc and uic write into the build folder.
+bool isGenerated(const QString &included)
+{
+    const QString name = QFileInfo(included).fileName();
+    return name.endsWith(QLatin1String(".moc")) || name.startsWith(QLatin1String("moc_"))
+        || name.startsWith(QLatin1String("ui_"));
+}
+
+// Every include that breaks the map, as "<file> includes <file>", and every source folder that
+// has no place in it.
+QStringList layeringViolations(const QString &sourceRoot, const QList<Layer> &layers)
+{
+    static const QRegularExpression includeLine(QStringLiteral(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])"),
+                                                QRegularExpression::MultilineOption);
+    const QDir root(sourceRoot);
+    QStringList violations;
+    QDirIterator files(sourceRoot, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QString relative = root.relativeFilePath(path);
+        if (isUncheckedFolder(root, relative))
+            continue;
+        const Layer *own = layerOf(relative, layers);
+        if (!own) {
+            violations << relative + QStringLiteral(" is in no layer");
+            continue;
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            violations << relative + QStringLiteral(" cannot be read");
+            continue;
+        }
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto match = includeLine.globalMatch(text); match.hasNext();) {
+            const auto include = match.next();
+            const QString included = include.captured(2);
+            const bool quoted = include.captured(1) == QLatin1String("\"");
+            QString target;
+            if (quoted && QFileInfo::exists(QFileInfo(path).dir().filePath(included)))
+                target = root.relativeFilePath(QFileInfo(path).dir().filePath(included));
+            else if (QFileInfo::exists(root.filePath(included)))
+                target = QDir::cleanPath(included);
+            else if (!quoted || isGenerated(included))
+                continue; // a system or library header, or a generated file
+            else {
+                violations << relative + QStringLiteral(" includes ") + included + QStringLiteral(", no file of ours");
+                continue;
+            }
+            const Layer *theirs = layerOf(target, layers);
+            if (theirs == own || (theirs && own->mayInclude.contains(theirs->folder)))
+                continue;
+            violations << relative + QStringLiteral(" includes ") + target;
+        }
+    }
+    violations.sort();
+    return violations;
+}
+
+void writeFile(const QString &path, const QByteArray &contents)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(contents);
+}
+
+} // namespace
+
+TEST(Layering, EveryIncludeOfTheSourcesFollowsTheMap)
+{
+    const QStringList violations = layeringViolations(QStringLiteral(TARNIVEL_SOURCE_DIR), allowedIncludes);
+    EXPECT_TRUE(violations.isEmpty()) << violations.join(QLatin1Char('\n')).toStdString();
+}
+
+// The checker itself, on a small tree of its own: one include per case.
+struct IncludeCase {
+    const char *from;
+    const char *include; // as written between the quotes
+    bool allowed;
+};
+
+void PrintTo(const IncludeCase &c, std::ostream *out) { *out << c.from << " -> " << c.include; }
+
+class LayeringChecker : public ::testing::TestWithParam<IncludeCase> {};
+
+TEST_P(LayeringChecker, ReportsExactlyTheArrowsThatRunBackUp)
+{
+    const IncludeCase &c = GetParam();
+    QTemporaryDir tree;
+    for (const char *header : {"platform/core/bundle.h", "platform/gui/window.h", "prefstore/xmldictionary.h",
+                               "scriptwrappers/scriptwrappers.h", "shell/menu.h", "tiger/engine/iconinstall.h",
+                               "settingswindow/settingswindow.h", "tiger/wprefs104.h", "leopard/wprefs105.h",
+                               "leopard/engine/iconinstall105.h",
+                               "app/app.h", "switcher/app.h"})
+        writeFile(tree.filePath(QLatin1String(header)), "#pragma once\n");
+    writeFile(tree.filePath(QLatin1String(c.from)), QByteArray("#include \"") + c.include + "\"\n#include <QString>\n");
+
+    const QStringList violations = layeringViolations(tree.path(), allowedIncludes);
+
+    if (c.allowed)
+        EXPECT_TRUE(violations.isEmpty()) << violations.join(QLatin1Char('\n')).toStdString();
+    else
+        EXPECT_EQ(violations.size(), 1) << violations.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Map, LayeringChecker, ::testing::Values(
+    IncludeCase{"platform/core/x.cpp", "bundle.h", true},                    // its own folder
+    IncludeCase{"platform/core/x.cpp", "platform/gui/window.h", false},
+    IncludeCase{"platform/gui/x.cpp", "platform/core/bundle.h", true},
+    IncludeCase{"prefstore/x.cpp", "platform/gui/window.h", false},
+    IncludeCase{"scriptwrappers/x.cpp", "shell/menu.h", false},
+    IncludeCase{"shell/x.cpp", "scriptwrappers/scriptwrappers.h", true},
+    IncludeCase{"shell/x.cpp", "tiger/engine/iconinstall.h", false},
+    IncludeCase{"tiger/engine/x.cpp", "scriptwrappers/scriptwrappers.h", true},
+    IncludeCase{"tiger/engine/x.cpp", "settingswindow/settingswindow.h", false},
+    IncludeCase{"tiger/engine/x.cpp", "tiger/wprefs104.h", false},           // the window sits above its engine
+    IncludeCase{"settingswindow/x.cpp", "tiger/engine/iconinstall.h", true},
+    IncludeCase{"settingswindow/x.cpp", "tiger/wprefs104.h", false},
+    IncludeCase{"tiger/x.cpp", "settingswindow/settingswindow.h", true},
+    IncludeCase{"tiger/x.cpp", "leopard/wprefs105.h", false},
+    IncludeCase{"leopard/x.cpp", "tiger/engine/iconinstall.h", true},
+    IncludeCase{"leopard/x.cpp", "tiger/wprefs104.h", false},
+    IncludeCase{"leopard/engine/x.cpp", "tiger/engine/iconinstall.h", true},
+    IncludeCase{"leopard/engine/x.cpp", "leopard/wprefs105.h", false},     // the window sits above its engine
+    IncludeCase{"tiger/engine/x.cpp", "leopard/engine/iconinstall105.h", false},
+    IncludeCase{"tiger/x.cpp", "leopard/engine/iconinstall105.h", false},
+    IncludeCase{"app/x.cpp", "tiger/wprefs104.h", true},
+    IncludeCase{"app/x.cpp", "leopard/wprefs105.h", true},
+    IncludeCase{"app/x.cpp", "switcher/app.h", false},
+    IncludeCase{"switcher/x.cpp", "tiger/engine/iconinstall.h", true},
+    IncludeCase{"switcher/x.cpp", "app/app.h", false},
+    IncludeCase{"shell/x.cpp", "shell/missing.h", false},                    // not a file of ours
+    IncludeCase{"newpart/x.cpp", "platform/core/bundle.h", false}));         // a folder with no layer

@@ -1,0 +1,115 @@
+// The 10.5 engine where iCal's files are not all writable, run by the probe as an unprivileged
+// user: which file decides on the password, and what the password path does.
+#include "engine/enginefixture.h"
+#include "leopard/engine/iconinstall105.h"
+#include "support/process.h"
+#include "support/qtprinters.h"
+#include "support/standinscripts.h"
+
+#include <QFileInfo>
+
+using namespace testsupport;
+
+class LeopardUnprivileged : public Unprivileged {
+protected:
+    void SetUp() override
+    {
+        tree.makeLeopardICalAt(iCal);
+        for (const QString &file : {openTarget(), closedTarget(), mainTarget()})
+            makeReadOnly(file);
+        writeFile(customIcon(), "custom");
+        writeFile(cacheItem(), "cache");
+        makeWritableForAll(cacheItem()); // the clean-up skips cache items the user may not write
+    }
+    QString openTarget() const { return leopard::openTarget(resources); }
+    QString closedTarget() const { return leopard::closedTarget(resources); }
+    QString mainTarget() const { return leopard::mainIconTarget(resources); }
+    QString customIcon() const { return iCal + QStringLiteral("/Icon\r"); }
+    QString cacheItem() const { return tree.cachesFolder() + QStringLiteral("/com.apple.dock.iconcache.501"); }
+
+    QString standInScripts(const QString &passwordRefusal = QString()) const
+    {
+        StandInScripts scripts = StandInScripts::settingsApplication();
+        scripts.passwordRefusal = passwordRefusal;
+        // The probe runs the scripts folder of a bundle, <Contents>/Resources/Scripts.
+        const QString folder = scratch.path() + QStringLiteral("/Contents/Resources/Scripts");
+        scripts.write(folder, logPath());
+        return folder;
+    }
+    QString logPath() const { return scratch.path() + QStringLiteral("/log"); }
+
+    ProcessResult change(const QString &closed, const QString &open, bool permissionsHidden, const QString &scripts)
+    {
+        return probe({QStringLiteral("change-icon-105"), icon(closed), icon(open), iCal, resources,
+                      QStringLiteral("0"), permissionsHidden ? QStringLiteral("1") : QStringLiteral("0"), scripts});
+    }
+    void expectNothingChanged()
+    {
+        EXPECT_EQ(readFile(openTarget()), QByteArray("placeholder App-empty.icns"));
+        EXPECT_EQ(readFile(closedTarget()), QByteArray("placeholder Dock extra App-empty.icns"));
+        EXPECT_EQ(readFile(mainTarget()), QByteArray("placeholder App.icns"));
+        EXPECT_TRUE(QFileInfo::exists(customIcon()));
+        EXPECT_TRUE(QFileInfo::exists(cacheItem()));
+    }
+};
+
+// Only iCal's own App-empty.icns is asked: writable, it spares the password even though App.icns
+// and the Dock extra's file are read-only.
+TEST_F(LeopardUnprivileged, WritableAppEmptyAloneSparesThePassword)
+{
+    makeWritableForAll(openTarget());
+    const ProcessResult result = change(QStringLiteral("pinkblank.icns"), QStringLiteral("blackblank.icns"), false,
+                                        standInScripts());
+    ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    EXPECT_EQ(probeLines(result), QStringList({"script: copyWithoutNeedingPassword", "script: bringSelfToFront",
+                                               "script: quitTheDock", "result: "}));
+    const QList<QStringList> calls = readScriptLog(logPath());
+    ASSERT_EQ(calls.size(), 3);
+    EXPECT_EQ(calls[0].mid(1).size(), 6);
+    for (const QString &command : calls[0])
+        EXPECT_FALSE(command.startsWith(QStringLiteral("chown"))) << command.toStdString();
+    EXPECT_EQ(readFile(openTarget()), readFile(icon("blackblank.icns")));
+    EXPECT_FALSE(QFileInfo::exists(customIcon()));
+}
+
+// The stand-in password copy refuses: a user without administrator rights cannot give files to
+// root, so no stand-in could end well here.
+TEST_F(LeopardUnprivileged, NotWritableAsksForThePasswordWithEightCommands)
+{
+    const ProcessResult result = change(QStringLiteral("pinkblank.icns"), QStringLiteral("blackblank.icns"), false,
+                                        standInScripts(QStringLiteral("User canceled.")));
+    ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    EXPECT_EQ(probeLines(result), refusedPasswordCopyLines(QStringLiteral("copyAndAskForPassword"), true));
+    const QList<QStringList> calls = readScriptLog(logPath());
+    ASSERT_EQ(calls.size(), 3);
+    EXPECT_EQ(calls[1].first(), QStringLiteral("copyAndAskForPassword"));
+    ASSERT_EQ(calls[1].mid(1).size(), 8);
+    EXPECT_EQ(calls[1].last(), QStringLiteral("chown 0 ") + closedTarget());
+    expectNothingChanged();
+}
+
+TEST_F(LeopardUnprivileged, RefusedRestoreWithTwelveCommandsChangesNothing)
+{
+    const ProcessResult result = change(QStringLiteral("OriginalBlank.icns"), QStringLiteral("OriginalBlank.icns"),
+                                        true, standInScripts(QStringLiteral("User canceled.")));
+    ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    EXPECT_EQ(probeLines(result), refusedPasswordCopyLines(QStringLiteral("copyAndAskForPasswordRestore"), false));
+    const QList<QStringList> calls = readScriptLog(logPath());
+    ASSERT_EQ(calls.size(), 3);
+    const QStringList commands = calls[1].mid(1);
+    ASSERT_EQ(commands.size(), 12);
+    EXPECT_EQ(commands[3], QStringLiteral("ditto ") + icon("OriginalIcon512.icns") + QLatin1Char(' ') + mainTarget());
+    EXPECT_EQ(commands.last(), QStringLiteral("chown 0 ") + mainTarget());
+    expectNothingChanged();
+}
+
+// The bundle's own password script, for a user who has no way to get administrator rights here:
+// a refusal, so nothing changes and nothing is said.
+TEST_F(LeopardUnprivileged, BundlePasswordScriptRefusedChangesNothing)
+{
+    const ProcessResult result = change(QStringLiteral("redblank.icns"), QStringLiteral("redblank.icns"), false,
+                                        QStringLiteral(TARNIVEL_APP_DIR "/Contents/Resources/Scripts"));
+    ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    EXPECT_EQ(probeLines(result), refusedPasswordCopyLines(QStringLiteral("copyAndAskForPassword"), true));
+    expectNothingChanged();
+}

@@ -1,0 +1,140 @@
+#include "xserver.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace testsupport {
+
+namespace {
+// Display numbers far above the ones a desktop or another tool takes; one whose socket or lock
+// file exists belongs to someone else.
+constexpr int firstDisplay = 171;
+constexpr int lastDisplay = 271;
+
+bool displayTaken(int number)
+{
+    return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))
+           || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number));
+}
+
+QString run(const QString &program, const QStringList &arguments, const QString &display, int *exitCode,
+            QByteArray *rawOutput = nullptr)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    process.waitForFinished(20000);
+    if (exitCode)
+        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    const QByteArray output = process.readAllStandardOutput();
+    if (rawOutput)
+        *rawOutput = output;
+    return QString::fromUtf8(output).trimmed();
+}
+} // namespace
+
+XServer::XServer()
+{
+    for (const char *tool : {"Xvfb", "xdotool", "xwininfo", "xwd", "gm"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+            m_problem = QStringLiteral("%1 is not installed (tools/install-deps.sh installs it)").arg(QLatin1String(tool));
+            return;
+        }
+    }
+    // Two tests may pick the same free number at once; the loser's server exits at once.
+    for (int number = firstDisplay; number <= lastDisplay && !m_running; ++number) {
+        if (displayTaken(number))
+            continue;
+        m_display = QStringLiteral(":%1").arg(number);
+        m_server.start(QStringLiteral("Xvfb"), {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
+                                                QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                                QStringLiteral("tcp")});
+        if (!m_server.waitForStarted())
+            break;
+        const QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired() && m_server.state() == QProcess::Running) {
+            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))) {
+                int code = -1;
+                xdotool({QStringLiteral("getmouselocation")}, &code);
+                if (code == 0) {
+                    m_running = true;
+                    break;
+                }
+            }
+            QThread::msleep(50);
+        }
+        if (!m_running && m_server.state() == QProcess::Running) {
+            m_server.kill();
+            m_server.waitForFinished();
+        }
+    }
+    if (!m_running && m_problem.isEmpty())
+        m_problem = QStringLiteral("Xvfb did not start");
+}
+
+XServer::~XServer()
+{
+    if (m_server.state() == QProcess::Running) {
+        m_server.terminate();
+        if (!m_server.waitForFinished(5000)) {
+            m_server.kill();
+            m_server.waitForFinished();
+        }
+    }
+}
+
+QString XServer::xdotool(const QStringList &arguments, int *exitCode) const
+{
+    return run(QStringLiteral("xdotool"), arguments, m_display, exitCode);
+}
+
+QString XServer::waitForWindow(const QString &titlePattern, int timeoutMs) const
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    do {
+        const QString found = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                       QStringLiteral("--name"), titlePattern});
+        if (!found.isEmpty())
+            return found.section(QLatin1Char('\n'), 0, 0);
+        QThread::msleep(100);
+    } while (!deadline.hasExpired());
+    return {};
+}
+
+QStringList XServer::stackingOrder() const
+{
+    // xwininfo lists the root's children as the server stacks them, bottom first.
+    const QString tree = run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")},
+                             m_display, nullptr);
+    QStringList ids;
+    for (const QString &line : tree.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.startsWith(QLatin1String("0x")))
+            continue;
+        bool ok = false;
+        const qulonglong id = trimmed.section(QLatin1Char(' '), 0, 0).toULongLong(&ok, 16);
+        if (ok)
+            ids << QString::number(id);
+    }
+    return ids;
+}
+
+bool XServer::screenshot(const QString &pngPath) const
+{
+    QByteArray xwd;
+    int code = -1;
+    run(QStringLiteral("xwd"), {QStringLiteral("-root"), QStringLiteral("-silent")}, m_display, &code, &xwd);
+    if (code != 0 || xwd.isEmpty())
+        return false;
+    QProcess convert;
+    convert.start(QStringLiteral("gm"), {QStringLiteral("convert"), QStringLiteral("xwd:-"), QStringLiteral("png:") + pngPath});
+    convert.write(xwd);
+    convert.closeWriteChannel();
+    return convert.waitForFinished(20000) && convert.exitCode() == 0 && QFile::exists(pngPath);
+}
+
+} // namespace testsupport

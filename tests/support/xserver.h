@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+// A real X server (Xvfb) on a display number of the test's own, for tests that run a program
+// in a real window and drive it with xdotool as a person would.
+namespace testsupport {
+
+class XServer {
+public:
+    XServer();
+    ~XServer();
+
+    // Whether Xvfb and xdotool are there and the server came up.
+    bool running() const { return m_running; }
+    QString display() const { return m_display; } // ":N"
+    // Why the server is not running, for the test's skip message.
+    QString problem() const { return m_problem; }
+
+    // Runs xdotool with these arguments on this display; returns its standard output, trimmed.
+    QString xdotool(const QStringList &arguments, int *exitCode = nullptr) const;
+    // The id of the first visible window whose title matches the regular expression, waiting up
+    // to `timeoutMs` for it; empty when none appeared.
+    QString waitForWindow(const QString &titlePattern, int timeoutMs = 15000) const;
+    // The top-level windows in stacking order, bottom first (ids as decimal texts).
+    QStringList stackingOrder() const;
+    // Writes a PNG of the whole screen; returns whether it was written.
+    bool screenshot(const QString &pngPath) const;
+
+private:
+    QString m_display;
+    QString m_problem;
+    QProcess m_server;
+    bool m_running = false;
+};
+
+} // namespace testsupport

@@ -1,0 +1,378 @@
+// What the 10.4 window keeps outside itself: the daily crontab job (against a recording stand-in
+// for `crontab`, and once against the real one for a throwaway account), the login item (over
+// the program's real scripts and a temporary autostart folder) and the older LaunchAgent.
+#include "platform/core/bundle.h"
+#include "support/mactree.h"
+#include "support/overrides.h"
+#include "support/process.h"
+#include "support/qtprinters.h"
+#include "support/recordingui.h"
+#include "tiger/engine/crontab.h"
+#include "tiger/wprefs104.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The window as made, without its Open event, running from a settings bundle of the test's.
+class PlacedWindow : public wPrefs104 {
+public:
+    QString executable;
+
+protected:
+    void Event_Open() override {}
+    QString runningExecutable() const override { return executable; }
+};
+
+// Puts a folder of stand-in programs first on PATH while it lives.
+class StandInPath {
+public:
+    StandInPath() : m_oldPath(qgetenv("PATH")) { qputenv("PATH", m_folder.path().toUtf8() + ':' + m_oldPath); }
+    ~StandInPath() { qputenv("PATH", m_oldPath); }
+    QString folder() const { return m_folder.path(); }
+    QString path(const QString &name) const { return m_folder.path() + u'/' + name; }
+    void add(const QString &name, const QByteArray &body) const
+    {
+        testsupport::writeFile(path(name), "#!/bin/sh\n" + body);
+        QFile::setPermissions(path(name), QFile::permissions(path(name)) | QFile::ExeOwner | QFile::ExeGroup
+                                              | QFile::ExeOther);
+    }
+    // The stand-in's calls, one line each.
+    QStringList calls() const
+    {
+        return QString::fromUtf8(testsupport::readFile(path(u"calls"_s))).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    QTemporaryDir m_folder;
+    QByteArray m_oldPath;
+};
+
+// A crontab that keeps the user's crontab in the file "installed" beside it and logs each call.
+// With no crontab it answers as the Mac's did, or as Debian's does when NO_CRONTAB_ANSWER says so.
+const QByteArray recordingCrontab = R"(dir=$(dirname "$0")
+printf '%s\n' "$*" >>"$dir/calls"
+case $1 in
+  -l) if [ -f "$dir/installed" ]; then cat "$dir/installed"
+      else echo "${NO_CRONTAB_ANSWER:-crontab: no crontab for tester}" >&2; exit 1; fi ;;
+  -r) rm -f "$dir/installed" ;;
+  *) cp "$1" "$dir/installed" ;;
+esac
+)";
+
+class ScheduleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = platform::Window::make<PlacedWindow>();
+        window->executable = tree.rootPath(u"Applications/Tarnivel.app/Contents/MacOS/Tarnivel"_s);
+        bin.add(u"crontab"_s, recordingCrontab);
+    }
+    void TearDown() override { delete window; }
+
+    void setTime(const QString &hours, const QString &minutes)
+    {
+        const auto put = [this](const QString &name, const QString &value) {
+            const QSignalBlocker quiet(window->textField(name));
+            window->textField(name)->setText(value);
+        };
+        put(u"eHoursField"_s, hours);
+        put(u"eMinutesField"_s, minutes);
+    }
+    // What closing the window does with the crontab.
+    void close(bool daily)
+    {
+        window->mRemoveFromCron();
+        if (daily)
+            window->mAddNewCrontab();
+    }
+    std::optional<QString> installed() const
+    {
+        if (!QFile::exists(bin.path(u"installed"_s)))
+            return std::nullopt;
+        return QString::fromUtf8(testsupport::readFile(bin.path(u"installed"_s)));
+    }
+    void install(const QString &crontab) const { testsupport::writeFile(bin.path(u"installed"_s), crontab.toUtf8()); }
+    QString job(const QString &hours, const QString &minutes) const
+    {
+        QString command = tree.rootPath(u"Applications/Tarnivel.app/Contents/Resources/"
+                                        "Tarnivel Icon Switcher.app/Contents/MacOS/Tarnivel Icon Switcher"_s);
+        return minutes + u'\t' + hours + u"\t*\t*\t*\t"_s + command.replace(u" "_s, u"\\ "_s) + u'\n';
+    }
+    QString documents(const QString &name) const { return tree.homePath(u"Documents/"_s + name); }
+
+    testsupport::MacTree tree;
+    testsupport::RecordingUi ui;
+    StandInPath bin;
+    testsupport::ContentsFolderOverride contents{QStringLiteral(TARNIVEL_APP_DIR "/Contents")};
+    PlacedWindow *window = nullptr;
+};
+
+struct CrontabCase {
+    const char *name;
+    std::optional<QString> before;
+    QString hours;
+    bool daily;
+    int closes;
+    // What the expected crontab holds: %J stands for the job line at hours:30.
+    std::optional<QString> after;
+    bool keptLinesFileLeft;
+};
+
+TEST_F(ScheduleTest, ClosingKeepsOneJobLineAfterTheUsersOwnLines)
+{
+    const QString header = u"# The periodic and atrun jobs have moved to launchd jobs\n"
+                           "# See /System/Library/LaunchDaemons\n#\n"
+                           "# minute\thour\tmday\tmonth\twday\twho\tcommand\n"_s;
+    const QList<CrontabCase> cases = {
+        {"no crontab", std::nullopt, u"07"_s, true, 1, u"%J\n"_s, false},
+        {"the default header alone", header, u"07"_s, true, 1, u"%J"_s, true},
+        {"other jobs, closed twice", u"0 5 * * * backup\n15 6 * * * mail\n"_s, u"07"_s, true, 2,
+         u"0 5 * * * backup\n15 6 * * * mail\n\n%J"_s, true},
+        {"the hour of one digit", std::nullopt, u"7"_s, true, 1, u"%J\n"_s, false},
+        {"a user line with the marker, and one with it in another case",
+         u"0 1 * * * /Apps/Tarnivel.app/Contents/MacOS/Tarnivel\n0 2 * * * /x/macos/tarnivel\n"_s, u"07"_s, false, 1,
+         u"0 2 * * * /x/macos/tarnivel\n"_s, true},
+        {"blank lines", u"a b c d e f\n\n\n \ng h i j k l\n"_s, u"07"_s, false, 1, u"a b c d e f\n \ng h i j k l\n"_s,
+         true},
+        {"nothing but the program's lines", u"\n30\t07\t*\t*\t*\t/old/MacOS/Tarnivel\n"_s, u"07"_s, false, 1,
+         std::nullopt, false},
+    };
+    for (const CrontabCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(bin.path(u"installed"_s));
+        QDir(tree.homePath(u"Documents"_s)).removeRecursively();
+        if (c.before)
+            install(*c.before);
+        setTime(c.hours, u"30"_s);
+        for (int i = 0; i < c.closes; ++i)
+            close(c.daily);
+        std::optional<QString> expected = c.after;
+        if (expected)
+            expected->replace(u"%J"_s, job(c.hours, u"30"_s));
+        EXPECT_EQ(installed(), expected);
+        EXPECT_FALSE(QFile::exists(documents(u"TarnivelTemp2"_s)));
+        EXPECT_EQ(QFile::exists(documents(u"TarnivelTemp3"_s)), c.keptLinesFileLeft);
+        EXPECT_TRUE(ui.messages.isEmpty());
+    }
+}
+
+// cron would end the command at the "%" and feed the rest to the switcher as its input.
+TEST(JobLine, EscapesEveryPercentSignForCron)
+{
+    EXPECT_EQ(crontab::jobLine(u"7"_s, u"30"_s, u"/Apps/100% free/Tarnivel Icon Switcher"_s),
+              u"30\t7\t*\t*\t*\t/Apps/100\\%\\ free/Tarnivel\\ Icon\\ Switcher\n"_s);
+}
+
+TEST_F(ScheduleTest, TheRemovalDeletesACrontabLeftWithNothingButTheProgramsLines)
+{
+    install(u"1\t2\t*\t*\t*\t/Apps/Tarnivel.app/Contents/MacOS/Tarnivel\n"_s);
+    window->mRemoveOldv17VersionFromCron();
+    EXPECT_EQ(installed(), std::nullopt);
+    EXPECT_EQ(bin.calls(), (QStringList{u"-l"_s, u"-r"_s}));
+}
+
+TEST_F(ScheduleTest, DebiansNoCrontabAnswerCountsAsNoCrontab)
+{
+    qputenv("NO_CRONTAB_ANSWER", "no crontab for tester");
+    setTime(u"07"_s, u"30"_s);
+    close(true);
+    qunsetenv("NO_CRONTAB_ANSWER");
+    EXPECT_EQ(installed(), job(u"07"_s, u"30"_s) + u'\n');
+    EXPECT_EQ(bin.calls().size(), 3); // -l for the removal, -l and the file for the add
+}
+
+TEST_F(ScheduleTest, WhenTheNewCrontabCannotBeWrittenTheMessageShowsAndTheCrontabStays)
+{
+    install(u"0 5 * * * backup\n"_s);
+    testsupport::writeFile(tree.homePath(u"Documents"_s), "a file where the folder belongs");
+    setTime(u"07"_s, u"30"_s);
+    close(true);
+    EXPECT_EQ(installed(), u"0 5 * * * backup\n"_s);
+    EXPECT_EQ(ui.messages, QStringList{crontab::scheduleErrorMessage});
+    for (const QString &call : bin.calls())
+        EXPECT_TRUE(call.startsWith(u"-l"_s)) << call.toStdString();
+}
+
+// The time fields can come from a hand-edited settings file; nothing but a time reaches the line.
+TEST_F(ScheduleTest, ATimeFieldThatIsNoTimeWritesNoJobLine)
+{
+    struct Case {
+        QString hours, minutes;
+    };
+    const QList<Case> cases = {{u"7; touch pwned"_s, u"30"_s},
+                               {u"07\n* * * * * touch pwned"_s, u"30"_s},
+                               {u"99"_s, u"30"_s},
+                               {u""_s, u"30"_s},
+                               {u"-1"_s, u"30"_s},
+                               {u"\u0663"_s, u"30"_s},
+                               {u"07"_s, u"60"_s},
+                               {u"07"_s, u"3 "_s}};
+    install(u"0 5 * * * backup\n"_s);
+    const QString command = tree.rootPath(u"Switcher"_s);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.hours.toStdString() + ":" + c.minutes.toStdString());
+        ui.messages.clear();
+        crontab::addJobLine(c.hours, c.minutes, command);
+        EXPECT_EQ(installed(), u"0 5 * * * backup\n"_s);
+        EXPECT_EQ(ui.messages, QStringList{crontab::scheduleErrorMessage});
+    }
+    EXPECT_TRUE(bin.calls().isEmpty());
+    EXPECT_FALSE(QFile::exists(QDir::currentPath() + u"/pwned"_s));
+
+    crontab::addJobLine(u"7"_s, u"5"_s, command);
+    EXPECT_EQ(installed(), u"0 5 * * * backup\n\n5\t7\t*\t*\t*\t"_s + command + u'\n');
+}
+
+// The real crontab, run as a throwaway unprivileged account made for this test alone.
+TEST_F(ScheduleTest, TheRealCrontabOfAThrowawayAccountGetsTheJobAndLosesIt)
+{
+    if (!testsupport::runningAsRoot())
+        GTEST_SKIP() << "making an account needs root";
+    const QString user = u"tnvcron"_s + QString::number(QCoreApplication::applicationPid() % 100000);
+    const auto run = [](const QString &program, const QStringList &arguments) {
+        return testsupport::runProcess(program, arguments, QProcessEnvironment::systemEnvironment());
+    };
+    ASSERT_EQ(run(u"useradd"_s, {u"--system"_s, u"--no-create-home"_s, u"--shell"_s, u"/usr/sbin/nologin"_s, user})
+                  .exitCode,
+              0);
+    struct Cleanup {
+        QString user;
+        ~Cleanup()
+        {
+            testsupport::runProcess(u"crontab"_s, {u"-r"_s, u"-u"_s, user}, QProcessEnvironment::systemEnvironment());
+            testsupport::runProcess(u"userdel"_s, {user}, QProcessEnvironment::systemEnvironment());
+        }
+    } cleanup{user};
+    bin.add(u"crontab"_s, "exec setpriv --reuid=" + user.toUtf8() + " --regid=" + user.toUtf8()
+                              + " --init-groups /usr/bin/crontab \"$@\"\n");
+    testsupport::openToEveryone(tree.home());
+    const auto listed = [&] { return run(u"/usr/bin/crontab"_s, {u"-l"_s, u"-u"_s, user}).standardOutput; };
+
+    setTime(u"07"_s, u"30"_s);
+    close(true);
+    EXPECT_EQ(listed(), job(u"07"_s, u"30"_s) + u'\n');
+    setTime(u"8"_s, u"05"_s);
+    close(true);
+    EXPECT_EQ(listed(), job(u"8"_s, u"05"_s) + u'\n');
+    close(false);
+    EXPECT_EQ(listed(), QString());
+    EXPECT_TRUE(run(u"/usr/bin/crontab"_s, {u"-l"_s, u"-u"_s, user}).standardError.startsWith(u"no crontab"_s));
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+// The login items: the program's real scripts over a temporary autostart folder.
+class LoginItemsTest : public ScheduleTest {
+protected:
+    void SetUp() override
+    {
+        ScheduleTest::SetUp();
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    }
+    void TearDown() override
+    {
+        qunsetenv("XDG_CONFIG_HOME");
+        ScheduleTest::TearDown();
+    }
+    QString autostart() const { return config.path() + u"/autostart"_s; }
+    void writeItems(const QStringList &names) const
+    {
+        QDir(autostart()).removeRecursively();
+        for (int i = 0; i < names.size(); ++i)
+            testsupport::writeFile(autostart() + u"/item%1.desktop"_s.arg(i, 2, 10, QLatin1Char('0')),
+                                   "[Desktop Entry]\nType=Application\nName=" + names[i].toUtf8() + "\nExec=true\n");
+    }
+    QStringList items() const
+    {
+        QStringList names;
+        const QStringList files = QDir(autostart()).entryList({u"*.desktop"_s}, QDir::Files, QDir::Name);
+        for (const QString &file : files) {
+            const QString text = QString::fromUtf8(testsupport::readFile(autostart() + u'/' + file));
+            for (const QString &line : text.split(u'\n')) {
+                if (line.startsWith(u"Name="_s))
+                    names << line.mid(5);
+            }
+        }
+        return names;
+    }
+
+    QTemporaryDir config;
+};
+
+TEST_F(LoginItemsTest, TheRemovalDeletesEveryItemOfTheProgramWherever)
+{
+    const QList<std::pair<QStringList, QStringList>> cases = {
+        {{u"Mail"_s, u"Tarnivel"_s, u"Tarnivel Icon Switcher"_s, u"Notes"_s}, {u"Mail"_s, u"Notes"_s}},
+        {{u"Tarnivel Icon Switcher"_s, u"Mail"_s, u"My Tarnivel Helper"_s}, {u"Mail"_s}},
+        {{u"Tarnivel"_s}, {}},
+        {{u"Mail"_s, u"tarnivel"_s}, {u"Mail"_s, u"tarnivel"_s}},
+        {{}, {}},
+    };
+    for (const auto &[before, after] : cases) {
+        SCOPED_TRACE(before.join(u", "_s).toStdString());
+        writeItems(before);
+        window->mRemoveFromLoginItems();
+        EXPECT_EQ(items(), after);
+    }
+}
+
+TEST_F(LoginItemsTest, TheAddGivesTheSwitchersBundleByItsPlainPathUnlessAnItemOfTheProgramIsThere)
+{
+    writeItems({u"My Tarnivel Helper"_s});
+    window->mAddToLoginItems();
+    EXPECT_EQ(items(), QStringList{u"My Tarnivel Helper"_s});
+
+    for (const QString &folder : {u"My Apps"_s, u"It's $HOME; `x`"_s}) {
+        SCOPED_TRACE(folder.toStdString());
+        writeItems({u"Mail"_s});
+        const QString bundle = tree.rootPath(folder + u"/Tarnivel.app"_s);
+        window->executable = bundle + u"/Contents/MacOS/Tarnivel"_s;
+        const QString switcher = bundle + u"/Contents/Resources/Tarnivel Icon Switcher.app"_s;
+        EXPECT_EQ(window->thechangershellpath(), switcher);
+        EXPECT_EQ(window->theshellpath(), bundle);
+
+        window->mAddToLoginItems();
+        EXPECT_EQ(items(), (QStringList{u"Tarnivel Icon Switcher"_s, u"Mail"_s})); // in file-name order
+        const QString entry = QString::fromUtf8(
+            testsupport::readFile(autostart() + u"/Tarnivel-Icon-Switcher.desktop"_s));
+        QString exec = switcher + u"/Contents/MacOS/Tarnivel Icon Switcher"_s;
+        exec.replace(u"$"_s, u"\\\\$"_s).replace(u"`"_s, u"\\\\`"_s);
+        EXPECT_TRUE(entry.contains(u"Exec=\""_s + exec + u'"')) << entry.toStdString();
+
+        window->mAddToLoginItems(); // once is enough
+        EXPECT_EQ(items().size(), 2);
+    }
+}
+
+TEST_F(ScheduleTest, TheOlderLaunchAgentIsUnloadedAndDeletedOnce)
+{
+    bin.add(u"launchctl"_s, "printf '%s\\n' \"$*\" >>\"$(dirname \"$0\")/calls\"\nexit 1\n");
+    const QString agents = tree.homePath(u"Library/LaunchAgents"_s);
+    const QString agent = agents + u"/com.kestrivan.tarnivel.plist"_s;
+
+    window->mRemoveMidnightScript(); // no folder
+    QDir().mkpath(agents);
+    testsupport::writeFile(agents + u"/com.other.plist"_s, "other");
+    window->mRemoveMidnightScript(); // no file
+    EXPECT_TRUE(bin.calls().isEmpty());
+
+    testsupport::writeFile(agent, "<plist/>");
+    window->mRemoveMidnightScript();
+    EXPECT_EQ(bin.calls(), QStringList{u"unload "_s + agent});
+    EXPECT_FALSE(QFile::exists(agent)); // whatever launchctl answered
+    EXPECT_TRUE(QFile::exists(agents + u"/com.other.plist"_s));
+
+    window->mRemoveMidnightScript();
+    EXPECT_EQ(bin.calls().size(), 1);
+}
+
+} // namespace

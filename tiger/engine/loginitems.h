@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The user's login items, read, added and deleted only through the numbered scripts. An item
+// belongs to the program when its name holds the product word.
+namespace loginitems {
+
+extern const QString productWord;   // "Tarnivel"
+extern const QString switcherName;  // "Tarnivel Icon Switcher"
+
+// Adds the bundle at `plainPath` as a login item unless an item of the program is there.
+void addUnlessPresent(const QString &plainPath);
+// Deletes every login item whose name holds the product word, then (as a second check) every
+// one whose name holds the switcher's name.
+void removeProgramItems();
+
+} // namespace loginitems

@@ -1,0 +1,208 @@
+// The 10.4 window's settings file, the import of the older file, and what the window keeps
+// outside itself: the daily crontab job, the login item and the older LaunchAgent.
+#include "wprefs104.h"
+
+#include "platform/core/bundle.h"
+#include "platform/core/specialfolders.h"
+#include "platform/core/textnumber.h"
+#include "shell/appflags.h"
+#include "shell/macpadversionchecksocket.h"
+#include "tiger/engine/crontab.h"
+#include "tiger/engine/icallocation.h"
+#include "tiger/engine/iconfolder.h"
+#include "tiger/engine/launchagent.h"
+#include "tiger/engine/loginitems.h"
+#include "tiger/engine/tigersettingsfile.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+using settingsfile::Kind;
+
+namespace {
+constexpr qint32 versionMarker = 191;
+constexpr int lowestTop = 100;
+const QString on = u"True"_s;
+} // namespace
+
+QString wPrefs104::runningExecutable() const { return platform::executablePath(); }
+
+void wPrefs104::applyAutoVersionCheck(bool on)
+{
+    setValue(u"cAutoversioncheck"_s, on);
+    if (value(u"cAutoversioncheck"_s)) {
+        if (auto *socket = qobject_cast<MacPADVersionCheckSocket *>(object(u"versionsocket"_s)))
+            socket->CheckVersion(MacPADVersionCheckSocket::updateUrl(), true);
+    }
+}
+
+void wPrefs104::applyLoadOrRefresh(const QString &text)
+{
+    if (text == u"DoNothing"_s)
+        setValue(u"cDoNotLoadiCalOrRefreshDock"_s, true);
+    else if (text == u"LaunchiCal"_s)
+        setValue(u"cKeepiCalOpenCheckbox"_s, true);
+    else
+        setValue(u"cRefreshTheDock"_s, true);
+}
+
+QString wPrefs104::loadOrRefresh() const
+{
+    if (value(u"cDoNotLoadiCalOrRefreshDock"_s))
+        return u"DoNothing"_s;
+    if (value(u"cKeepiCalOpenCheckbox"_s))
+        return u"LaunchiCal"_s;
+    return u"RefreshDock"_s;
+}
+
+void wPrefs104::applyFixedDay(const QString &indexText)
+{
+    if (indexText.isEmpty()) {
+        setValue(u"cSetDate"_s, false);
+        return;
+    }
+    setValue(u"cSetDate"_s, true);
+    // Only a hand-edited file holds a row the pop-up lacks; the row ticking chose stays then.
+    QComboBox *days = popupMenu(u"pDatePopup"_s);
+    const qint32 row = platform::leadingInteger(indexText);
+    if (row >= 0 && row < days->count())
+        days->setCurrentIndex(row);
+}
+
+settingsfile::Table wPrefs104::settingsTable(QString &loadedClosed, QString &loadedOpen)
+{
+    AppFlags &flags = appFlags();
+    const auto checkBoxRow = [this](const QString &key, const QString &name, bool defaultValue) {
+        return settingsfile::Setting{key, Kind::Boolean, defaultValue,
+                                     [this, name](const QVariant &v) { setValue(name, v.toBool()); },
+                                     [this, name] { return QVariant(value(name)); }};
+    };
+    const auto textFieldRow = [this](const QString &key, const QString &name) {
+        return settingsfile::Setting{key, Kind::Text, u"00"_s,
+                                     [this, name](const QVariant &v) { textField(name)->setText(v.toString()); },
+                                     [this, name] { return QVariant(textField(name)->text()); }};
+    };
+    return {
+        {u"VersionLastUsed"_s, Kind::Integer, 0, [&flags](const QVariant &v) { flags.pVersionLastUsed = v.toInt(); },
+         [] { return QVariant(versionMarker); }},
+        settingsfile::boundFlag(u"DoNotShowReminder"_s, flags.pDoNotShowReminder, false),
+        {u"AutoVersionCheck"_s, Kind::Boolean, true, [this](const QVariant &v) { applyAutoVersionCheck(v.toBool()); },
+         [this] { return QVariant(value(u"cAutoversioncheck"_s)); }},
+        {u"SelfLeft"_s, Kind::Integer, {}, [this](const QVariant &v) { move(v.toInt(), y()); },
+         [this] { return QVariant(x()); }},
+        {u"SelfTop"_s, Kind::Integer, {}, [this](const QVariant &v) { move(x(), qMax(v.toInt(), lowestTop)); },
+         [this] { return QVariant(y()); }},
+        {u"ClosedColour"_s, Kind::Text, u"red"_s, [&loadedClosed](const QVariant &v) { loadedClosed = v.toString(); },
+         [this] { return QVariant(closedcolour); }},
+        {u"OpenColour"_s, Kind::Text, u"red"_s, [&loadedOpen](const QVariant &v) { loadedOpen = v.toString(); },
+         [this] { return QVariant(opencolour); }},
+        {u"LoadOrRefresh"_s, Kind::Text, u"RefreshDock"_s,
+         [this](const QVariant &v) { applyLoadOrRefresh(v.toString()); }, [this] { return QVariant(loadOrRefresh()); }},
+        {u"iCalLocation"_s, Kind::Text, QString(),
+         [this](const QVariant &v) { iCalLocation = tiger::fileOfUrlPath(v.toString()); },
+         [this] { return QVariant(tiger::urlPathOfFile(iCalLocation)); }},
+        settingsfile::boundFlag(u"pHidePermissionsWindow"_s, flags.pHidePermissionsWindow, {}),
+        checkBoxRow(u"OpenTarnivelAtSetTime"_s, u"cOpenTarnivelAtSetTime"_s, false),
+        textFieldRow(u"HoursField"_s, u"eHoursField"_s),
+        textFieldRow(u"MinutesField"_s, u"eMinutesField"_s),
+        {u"SetDate"_s, Kind::Text, QString(), [this](const QVariant &v) { applyFixedDay(v.toString()); },
+         [this] {
+             return QVariant(value(u"cSetDate"_s) ? QString::number(popupMenu(u"pDatePopup"_s)->currentIndex())
+                                                  : QString());
+         }},
+    };
+}
+
+void wPrefs104::mLoadPreferences()
+{
+    QString closed;
+    QString open;
+    settingsfile::load(tiger::tigerSettingsFileName, settingsTable(closed, open));
+    turnOnColourRadios(closed, open);
+}
+
+void wPrefs104::mWritePreferences()
+{
+    QString unusedClosed;
+    QString unusedOpen;
+    settingsfile::save(tiger::tigerSettingsFileName, settingsTable(unusedClosed, unusedOpen), [this] {
+        tidyTimeFields();
+        takeChangedColours();
+    });
+}
+
+oldsettingsfile::Table wPrefs104::oldSettingsTable()
+{
+    AppFlags &flags = appFlags();
+    const auto positive = [](const QString &text) { return platform::leadingInteger(text) > 0; };
+    return {
+        {99, [&flags](const QString &text) { flags.pVersionLastUsed = platform::leadingInteger(text); }},
+        {100, [this](const QString &text) { applyAutoVersionCheck(text == on); }},
+        {101, [this, positive](const QString &text) {
+             if (positive(text))
+                 move(platform::leadingInteger(text), y());
+         }},
+        {102, [this, positive](const QString &text) {
+             if (positive(text))
+                 move(x(), qMax(platform::leadingInteger(text), lowestTop));
+         }},
+        {103, [this](const QString &text) { closedcolour = text.isEmpty() ? u"red"_s : text; }},
+        {104, [this](const QString &text) { opencolour = text.isEmpty() ? u"red"_s : text; }},
+        {107, [this](const QString &text) { applyLoadOrRefresh(text); }},
+        {109, [this](const QString &text) {
+             if (!text.isEmpty())
+                 iCalLocation = tiger::fileOfUrlPath(text);
+         }},
+        {110, [&flags](const QString &text) {
+             if (text == on)
+                 flags.pHidePermissionsWindow = true;
+         }},
+        {111, [this](const QString &text) { setValue(u"cOpenTarnivelAtSetTime"_s, text == on); }},
+        {112, [this](const QString &text) {
+             if (!text.isEmpty())
+                 textField(u"eHoursField"_s)->setText(text);
+         }},
+        {113, [this](const QString &text) {
+             if (!text.isEmpty())
+                 textField(u"eMinutesField"_s)->setText(text);
+         }},
+        {114, [this](const QString &text) { applyFixedDay(text); }},
+    };
+}
+
+void wPrefs104::mOldLoadPreferences()
+{
+    oldsettingsfile::import(oldSettingsTable());
+    turnOnColourRadios(closedcolour, opencolour);
+}
+
+// Run by the closing window, the one instance there is, on its own fields.
+void wPrefs104::mAddNewCrontab()
+{
+    crontab::addJobLine(textField(u"eHoursField"_s)->text(), textField(u"eMinutesField"_s)->text(),
+                        tiger::switcherExecutableOfSettingsExecutable(runningExecutable()));
+}
+
+void wPrefs104::mRemoveFromCron() { crontab::removeProgramLines(); }
+
+// Older versions' job lines carry the same marker.
+void wPrefs104::mRemoveOldv17VersionFromCron() { crontab::removeProgramLines(); }
+
+void wPrefs104::mAddToLoginItems() { loginitems::addUnlessPresent(thechangershellpath()); }
+
+void wPrefs104::mRemoveFromLoginItems() { loginitems::removeProgramItems(); }
+
+// The real path, so a folder name with blanks or any other character reaches the script intact.
+QString wPrefs104::thechangershellpath()
+{
+    return QDir::cleanPath(tiger::switcherBundleOfSettingsExecutable(runningExecutable()));
+}
+
+QString wPrefs104::theshellpath()
+{
+    return QDir::cleanPath(platform::parent(platform::parent(platform::parent(runningExecutable()))));
+}
+
+void wPrefs104::mRemoveMidnightScript() { launchagent::mRemoveMidnightScript(); }
