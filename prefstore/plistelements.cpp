@@ -1,6 +1,7 @@
 #include "plistelements.h"
 
 #include "valuetext.h"
+#include "xmldictionary_p.h"
 
 #include "platform/core/textnumber.h"
 
@@ -14,7 +15,9 @@
 
 namespace XMLDictionary {
 
+using prefstore::Dictionary;
 using prefstore::FileReference;
+using prefstore::OrderedCollection;
 using prefstore::TaggedValue;
 
 namespace {
@@ -98,6 +101,20 @@ std::optional<TaggedValue> scalarValue(Element kind, const QByteArray &contents)
     case Element::Color: return TaggedValue::colour(prefstore::colourFromHexText(QString::fromUtf8(contents)));
     default: return std::nullopt;
     }
+}
+
+TaggedValue storedContainer(Element kind, const std::optional<QString> &key, const TaggedValue &target)
+{
+    TaggedValue nested;
+    if (kind == Element::Dict) {
+        nested = StorageByKey(target, key);
+        if (nested.kind() != TaggedValue::Kind::Dictionary)
+            nested = TaggedValue::dictionary(Dictionary::create());
+    } else {
+        nested = TaggedValue::collection(OrderedCollection::create());
+    }
+    StoreValue(key, nested, target);
+    return nested;
 }
 
 } // namespace XMLDictionary

@@ -2,6 +2,8 @@
 
 #include "taggedvalue.h"
 
+#include <QString>
+
 #include <QByteArray>
 
 #include <optional>
@@ -21,5 +23,11 @@ bool readsContents(Element kind);
 // The value of an element other than <dict> and <array>, from its contents as UTF-8 (empty for
 // the elements that have no use for them); nullopt for the elements that store nothing.
 std::optional<prefstore::TaggedValue> scalarValue(Element kind, const QByteArray &contents);
+
+// The container a <dict> or <array> element under the key fills, already stored in the target
+// (before it is filled: it is the same object either way). A dictionary the target already holds
+// under the key is the one filled, so the two merge; an array always starts anew.
+prefstore::TaggedValue storedContainer(Element kind, const std::optional<QString> &key,
+                                       const prefstore::TaggedValue &target);
 
 } // namespace XMLDictionary

@@ -17,8 +17,6 @@
 
 namespace XMLDictionary {
 
-using prefstore::Dictionary;
-using prefstore::OrderedCollection;
 using prefstore::TaggedValue;
 
 namespace {
@@ -273,17 +271,7 @@ private:
         const Key key = std::exchange(frame.pendingKey, std::nullopt);
         const TaggedValue target = frame.container;
         if (kind == Element::Dict || kind == Element::Array) {
-            TaggedValue nested;
-            if (kind == Element::Dict) {
-                // A dictionary already held under the key is filled in place: the two merge.
-                nested = StorageByKey(target, key);
-                if (nested.kind() != TaggedValue::Kind::Dictionary)
-                    nested = TaggedValue::dictionary(Dictionary::create());
-            } else {
-                nested = TaggedValue::collection(OrderedCollection::create());
-            }
-            StoreValue(key, nested, target);
-            m_frames.push_back({nested, std::nullopt}); // `frame` dangles now
+            m_frames.push_back({storedContainer(kind, key, target), std::nullopt}); // `frame` dangles now
             if (qsizetype(m_frames.size()) > MaximumNesting)
                 refuse();
             return;

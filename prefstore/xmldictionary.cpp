@@ -425,17 +425,7 @@ void ParseXML(pugi::xml_node element, const TaggedValue &container)
         const TaggedValue target = frame.container;
 
         if (kind == Element::Dict || kind == Element::Array) {
-            TaggedValue nested;
-            if (kind == Element::Dict) {
-                // A dictionary already held under the key is filled in place: the two merge.
-                nested = StorageByKey(target, key);
-                if (nested.kind() != Kind::Dictionary)
-                    nested = TaggedValue::dictionary(Dictionary::create());
-            } else {
-                nested = TaggedValue::collection(OrderedCollection::create());
-            }
-            // Stored before it is filled rather than after: it is the same object either way.
-            StoreValue(key, nested, target);
+            const TaggedValue nested = storedContainer(kind, key, target);
             reserveForEntries(nested, child);
             frames.push_back({child.first_child(), nested, std::nullopt}); // `frame` dangles now
             continue;
