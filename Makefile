@@ -2,11 +2,17 @@
 #   make test   installs missing packages, configures, builds and runs every test
 #   make demo   the same build, then runs both programs on a demo Mac tree under build/demo
 BUILD_DIR ?= build
+SANITIZE_DIR ?= build-sanitize
+# LeakSanitizer is off: Qt, fontconfig and GraphicsMagick keep caches for the whole run that it
+# would report. faketime preloads itself ahead of the sanitizer's run-time library, which is
+# harmless for it.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0:abort_on_error=1 \
+                UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 JOBS ?= $(shell nproc)
 # Test and demo builds always name a loopback host for the maker's web server.
 WEB_HOST ?= 127.0.0.1:8765
 
-.PHONY: all deps configure build test demo artwork-sheet screenshots clean
+.PHONY: all deps configure build test sanitize fuzz demo artwork-sheet screenshots clean
 
 all: build
 
@@ -21,6 +27,29 @@ build: configure
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer, in a folder of its own.
+sanitize: deps
+	cmake -S . -B $(SANITIZE_DIR) -DTARNIVEL_WEB_HOST=$(WEB_HOST) -DTARNIVEL_SANITIZE=ON
+	$(SANITIZER_ENV) cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The fuzz targets (clang's libFuzzer, installed when missing), each for FUZZ_SECONDS from the
+# seed corpus in tests/fuzz/corpus; what they find new is kept in $(FUZZ_DIR)/corpus.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZERS = plist_roundtrip appledouble
+
+fuzz: deps
+	@bash tools/install-deps.sh --fuzz
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DTARNIVEL_WEB_HOST=$(WEB_HOST) -DTARNIVEL_FUZZ=ON
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addsuffix _fuzzer,$(FUZZERS))
+	@for fuzzer in $(FUZZERS); do \
+	  echo "== $$fuzzer for $(FUZZ_SECONDS) s"; \
+	  mkdir -p $(FUZZ_DIR)/corpus/$$fuzzer && \
+	  ASAN_OPTIONS=detect_leaks=0 $(FUZZ_DIR)/tests/fuzz/$${fuzzer}_fuzzer -max_total_time=$(FUZZ_SECONDS) \
+	    -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus/$$fuzzer tests/fuzz/corpus/$$fuzzer || exit 1; \
+	done
 
 demo: build
 	bash tools/demo.sh $(BUILD_DIR)
@@ -40,4 +69,4 @@ screenshots: deps
 	QT_QPA_PLATFORM=offscreen "$(SCREENSHOT_BUILD_DIR)/tools/screenshot/tarnivel_screenshot" docs
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

@@ -1,6 +1,8 @@
 #include "xmldictionary.h"
 #include "xmldictionary_p.h"
 
+#include "plistelements.h"
+#include "plisttextreader.h"
 #include "valuetext.h"
 
 #include "platform/core/textnumber.h"
@@ -33,24 +35,45 @@ constexpr int Base64LineLength = 45;
 const char *const PublicIdentifier = "-//Apple Computer//DTD PLIST 1.0//EN";
 const char *const SystemIdentifier = "http://www.apple.com/DTDs/PropertyList-1.0.dtd";
 
-// Whitespace-only text is kept (a <string> of blanks keeps its blanks); comments and processing
-// instructions are kept so that a node's contents show them as written.
-constexpr unsigned ParseOptions = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi;
-
 class ByteWriter : public pugi::xml_writer {
 public:
-    explicit ByteWriter(QByteArray &out) : m_out(out) {}
+    // With escapeCarriageReturns, every CR is written as the character reference "&#13;": a
+    // raw CR would come back as LF from every XML reader, so "a\rb" would not survive a save
+    // and load, and two keys differing only there would merge. The writer's own markup holds
+    // no CR, so each one comes from a text.
+    explicit ByteWriter(QByteArray &out, bool escapeCarriageReturns = false)
+        : m_out(out), m_escapeCarriageReturns(escapeCarriageReturns)
+    {
+    }
     void write(const void *data, size_t size) override
+    {
+        const char *bytes = static_cast<const char *>(data);
+        if (!m_escapeCarriageReturns) {
+            append(bytes, size);
+            return;
+        }
+        while (const void *cr = std::memchr(bytes, '\r', size)) {
+            const size_t before = size_t(static_cast<const char *>(cr) - bytes);
+            append(bytes, before);
+            append("&#13;", 5);
+            bytes += before + 1;
+            size -= before + 1;
+        }
+        append(bytes, size);
+    }
+
+private:
+    void append(const char *bytes, size_t size)
     {
         // Grown geometrically here: appending alone reallocates to the exact size each time.
         const qsizetype needed = m_out.size() + qsizetype(size);
         if (needed > m_out.capacity())
             m_out.reserve(qMax(needed, 2 * m_out.capacity()));
-        m_out.append(static_cast<const char *>(data), qsizetype(size));
+        m_out.append(bytes, qsizetype(size));
     }
 
-private:
     QByteArray &m_out;
+    const bool m_escapeCarriageReturns;
 };
 
 bool named(pugi::xml_node node, const char *name) { return std::strcmp(node.name(), name) == 0; }
@@ -146,77 +169,11 @@ QByteArray contentsUtf8(pugi::xml_node node)
     return contents;
 }
 
-// Numbers in the plain forms that writers use (123, -4, 2.5, .25, 1e+20) are read straight from
-// the bytes; everything else goes to the platform's reading of the number at the start of a
-// text, which gives the same result for these forms but costs far more.
-qint32 integerFrom(const QByteArray &text)
-{
-    qint64 value = 0;
-    const char *end = text.constData() + text.size();
-    if (!text.isEmpty() && text.size() <= 18) {
-        const auto [stop, error] = std::from_chars(text.constData(), end, value);
-        if (error == std::errc() && stop == end)
-            return qint32(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
-    }
-    return platform::leadingInteger(QString::fromUtf8(text));
-}
+Element elementOf(pugi::xml_node node) { return XMLDictionary::elementOf(node.name()); }
 
-double realFrom(const QByteArray &text)
-{
-    const char *begin = text.constData();
-    const char *end = begin + text.size();
-    const bool plainStart = !text.isEmpty() && (std::isdigit(uchar(*begin)) || *begin == '-' || *begin == '.');
-    double value = 0;
-    if (plainStart) {
-        const auto [stop, error] = std::from_chars(begin, end, value);
-        if (error == std::errc() && stop == end && std::isfinite(value))
-            return value;
-    }
-    return platform::leadingNumber(QString::fromUtf8(text));
-}
-
-TaggedValue fileReferenceFrom(const QByteArray &base64)
-{
-    const QString path = QString::fromUtf8(QByteArray::fromBase64(base64));
-    if (!path.startsWith(QLatin1Char('/')))
-        return {};
-    return TaggedValue::file(FileReference{path});
-}
-
-// The elements the reader knows. Names compare byte for byte, with regard to case.
-enum class Element { Key, Dict, Array, String, Integer, Real, True, False, Date, Data, Null, File, Color, Unknown };
-
-Element elementOf(pugi::xml_node node)
-{
-    static const std::pair<const char *, Element> names[] = {
-        {"key", Element::Key}, {"dict", Element::Dict}, {"array", Element::Array}, {"string", Element::String},
-        {"integer", Element::Integer}, {"real", Element::Real}, {"true", Element::True}, {"false", Element::False},
-        {"date", Element::Date}, {"data", Element::Data}, {"null", Element::Null}, {"file", Element::File},
-        {"color", Element::Color},
-    };
-    const char *name = node.name();
-    for (const auto &[known, element] : names)
-        if (known[0] == name[0] && !std::strcmp(known, name))
-            return element;
-    return Element::Unknown;
-}
-
-// A value element other than <dict> and <array>; nullopt for those that store nothing.
 std::optional<TaggedValue> readScalar(Element kind, pugi::xml_node element)
 {
-    switch (kind) {
-    case Element::String: return TaggedValue::text(NodeContents(element));
-    case Element::Integer: return TaggedValue::integer(integerFrom(contentsUtf8(element)));
-    case Element::Real: return TaggedValue::real(realFrom(contentsUtf8(element)));
-    case Element::True: return TaggedValue::boolean(true);
-    case Element::False: return TaggedValue::boolean(false);
-    case Element::Date: return TaggedValue::date(prefstore::dateFromText(NodeContents(element)));
-    case Element::Data: return TaggedValue::bytes(QByteArray::fromBase64(contentsUtf8(element)));
-    case Element::Null: return TaggedValue();
-    case Element::File: return fileReferenceFrom(contentsUtf8(element));
-    case Element::Color: return TaggedValue::colour(prefstore::colourFromHexText(NodeContents(element)));
-    default: return std::nullopt;
-    }
+    return scalarValue(kind, readsContents(kind) ? contentsUtf8(element) : QByteArray());
 }
 
 // Makes room in a dictionary for the entries an element is about to add: about one for every
@@ -264,15 +221,6 @@ pugi::xml_node firstElementChild(pugi::xml_node node)
     return {};
 }
 
-bool parseAndLoad(const DictionaryRef &dictionary, QByteArray text, pugi::xml_encoding encoding)
-{
-    pugi::xml_document document;
-    // Parsed in place: the text is ours and outlives the document, and a large file is not copied.
-    if (!document.load_buffer_inplace(text.data(), size_t(text.size()), ParseOptions, encoding))
-        return false;
-    return LoadXML(dictionary, document);
-}
-
 } // namespace
 
 pugi::xml_document ExportXML(const DictionaryRef &dictionary)
@@ -296,7 +244,7 @@ pugi::xml_document ExportXML(const DictionaryRef &dictionary)
 QByteArray ExportXMLString(const DictionaryRef &dictionary)
 {
     QByteArray text;
-    ByteWriter writer(text);
+    ByteWriter writer(text, true);
     ExportXML(dictionary).save(writer, "", pugi::format_raw, pugi::encoding_utf8);
 
     const QByteArray doctype = QByteArray("<!DOCTYPE plist PUBLIC \"") + PublicIdentifier + "\" \""
@@ -316,7 +264,10 @@ bool SaveXML(const DictionaryRef &dictionary, const FileReference &file)
     QSaveFile out(file.path);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    if (out.write(text) != text.size()) {
+    // A save smaller than the write buffer reaches the disk only at the flush, and commit
+    // renames the file over the old one even when that flush fails (a full disk): the flush is
+    // checked here, before anything is renamed.
+    if (out.write(text) != text.size() || !out.flush()) {
         out.cancelWriting();
         return false;
     }
@@ -325,12 +276,12 @@ bool SaveXML(const DictionaryRef &dictionary, const FileReference &file)
 
 bool LoadXML(const DictionaryRef &dictionary, QByteArray text)
 {
-    return parseAndLoad(dictionary, withoutStrayCharacter(std::move(text)), pugi::encoding_auto);
+    return readPlistText(dictionary, withoutStrayCharacter(std::move(text)), false);
 }
 
 bool LoadXML(const DictionaryRef &dictionary, const QString &text)
 {
-    return parseAndLoad(dictionary, withoutStrayCharacter(text).toUtf8(), pugi::encoding_utf8);
+    return readPlistText(dictionary, withoutStrayCharacter(text).toUtf8(), true);
 }
 
 bool LoadXML(const DictionaryRef &dictionary, const FileReference &file)
@@ -474,17 +425,7 @@ void ParseXML(pugi::xml_node element, const TaggedValue &container)
         const TaggedValue target = frame.container;
 
         if (kind == Element::Dict || kind == Element::Array) {
-            TaggedValue nested;
-            if (kind == Element::Dict) {
-                // A dictionary already held under the key is filled in place: the two merge.
-                nested = StorageByKey(target, key);
-                if (nested.kind() != Kind::Dictionary)
-                    nested = TaggedValue::dictionary(Dictionary::create());
-            } else {
-                nested = TaggedValue::collection(OrderedCollection::create());
-            }
-            // Stored before it is filled rather than after: it is the same object either way.
-            StoreValue(key, nested, target);
+            const TaggedValue nested = storedContainer(kind, key, target);
             reserveForEntries(nested, child);
             frames.push_back({child.first_child(), nested, std::nullopt}); // `frame` dangles now
             continue;

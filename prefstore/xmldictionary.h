@@ -23,6 +23,13 @@ using prefstore::TaggedValue;
 // dictionaries would need gigabytes), and no settings file nests more than a few levels.
 inline constexpr int MaximumNesting = 512;
 
+// How a text becomes a document for LoadXML (document): whitespace-only text is kept (a
+// <string> of blanks keeps its blanks), and so are comments and processing instructions, so
+// that a node's contents show them as written. The text forms of LoadXML read the text straight
+// into the dictionary, to the same result.
+inline constexpr unsigned DocumentParseOptions =
+    pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi;
+
 pugi::xml_document ExportXML(const DictionaryRef &dictionary);
 // The exported document as UTF-8 text, with the DOCTYPE line after the XML declaration.
 QByteArray ExportXMLString(const DictionaryRef &dictionary);

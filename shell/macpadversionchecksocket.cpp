@@ -14,6 +14,8 @@ QString makerHost() { return overriddenHost.isEmpty() ? platform::webHost() : ov
 MacPADVersionCheckSocket::MacPADVersionCheckSocket(QObject *parent)
     : platform::HttpClient(parent)
 {
+    setMaximumReplySize(MaximumReplySize);
+    setTimeLimit(TimeLimitMilliseconds);
     connect(this, &HttpClient::error, this, &MacPADVersionCheckSocket::Event_Error);
     connect(this, &HttpClient::pageReceived, this, &MacPADVersionCheckSocket::Event_PageReceived);
 }

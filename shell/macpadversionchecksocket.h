@@ -20,6 +20,11 @@ public:
         NewerVersion = 5,    // the update window is showing the offer
     };
 
+    // A reply larger than any version file, or one not finished in time (a server that sends
+    // without end, stalls, or promises more than it sends), ends the check as a network failure.
+    static constexpr qint64 MaximumReplySize = 1024 * 1024;
+    static constexpr int TimeLimitMilliseconds = 30 * 1000;
+
     explicit MacPADVersionCheckSocket(QObject *parent = nullptr);
 
     // True while the check in hand was started silently at load; kept until the next check.

@@ -97,6 +97,16 @@ protected:
     void _CreateControls0() override;
     void _CreateControls1() override;
 
+    // Opening: the older LaunchAgent and every login item of the program go, an older
+    // version's job line goes, the settings are loaded (the older file imported when the 10.4
+    // file is missing), the login box shows whether a login item was there, the Settings
+    // panel comes into view, iCal is found and the daily option offered only to a user who may
+    // write iCal's icons; the welcome window last, when due.
+    void Event_Open() override;
+    // Closing, however it is done: the daily job and the login item as the boxes say, the
+    // settings saved, and the program ends with exit code 0.
+    void Event_Close() override;
+
     // The date the icons follow; tests fix it.
     virtual QDate today() const;
     // The running settings application's executable, which the switcher's paths start from;
@@ -104,6 +114,10 @@ protected:
     virtual QString runningExecutable() const;
 
 private:
+    // Sets pCrontabavailable from whether the user may write iCal's icons; without that right
+    // the daily option is off and disabled, and its note says why.
+    void updateDailyOptionAvailability();
+
     // The action after a successful change, from the after-change radio buttons.
     tiger::AfterChange afterChange() const;
 

@@ -6,13 +6,18 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config ccache musl-tools
   qt6-base-dev qt6-image-formats-plugins libqt6svg6
-  libpugixml-dev
+  libpugixml-dev libexpat1-dev
   libgraphicsmagick++1-dev graphicsmagick
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   cron python3 util-linux procps faketime
   xvfb xdotool x11-utils x11-apps
 )
+
+# --fuzz: also clang and its libFuzzer, for `make fuzz` only.
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

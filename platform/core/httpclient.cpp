@@ -3,6 +3,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 
 namespace platform {
@@ -57,7 +58,10 @@ bool isConnectionError(QNetworkReply::NetworkError error)
 HttpClient::HttpClient(QObject *parent)
     : QObject(parent)
     , m_manager(new QNetworkAccessManager(this))
+    , m_deadline(new QTimer(this))
 {
+    m_deadline->setSingleShot(true);
+    connect(m_deadline, &QTimer::timeout, this, [this] { fail(ReplyTooSlow); });
 }
 
 HttpClient::~HttpClient() { endReply(); }
@@ -71,6 +75,34 @@ void HttpClient::get(const QString &url)
     QNetworkReply *reply = m_manager->get(request);
     m_reply = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] { replyFinished(reply); });
+    // The body is taken in as it comes, in steps of a bounded read buffer: Qt reads the
+    // connection on a thread of its own and would otherwise hold whatever the server sends.
+    reply->setReadBufferSize(ReadStep);
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+        checkReplySize(reply, reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
+        if (reply != m_reply)
+            return;
+        m_body += reply->readAll();
+        checkReplySize(reply, m_body.size());
+    });
+    if (m_timeLimit > 0)
+        m_deadline->start(m_timeLimit);
+}
+
+void HttpClient::checkReplySize(QNetworkReply *reply, qint64 received)
+{
+    if (reply == m_reply && m_maximumReplySize > 0 && received > m_maximumReplySize)
+        fail(ReplyTooLarge);
+}
+
+void HttpClient::fail(int code)
+{
+    if (!m_reply)
+        return;
+    endReply();
+    emit error(code);
 }
 
 void HttpClient::close()
@@ -81,6 +113,8 @@ void HttpClient::close()
 
 void HttpClient::endReply()
 {
+    m_deadline->stop();
+    m_body.clear();
     if (!m_reply)
         return;
     QNetworkReply *reply = m_reply;
@@ -96,7 +130,9 @@ void HttpClient::replyFinished(QNetworkReply *reply)
     if (reply != m_reply)
         return;
     m_reply = nullptr;
+    m_deadline->stop();
     reply->deleteLater();
+    QByteArray body = std::exchange(m_body, {}) + reply->readAll();
 
     const QNetworkReply::NetworkError failure = reply->error();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -104,10 +140,14 @@ void HttpClient::replyFinished(QNetworkReply *reply)
         emit error(failure == QNetworkReply::NoError ? 100 : httpErrorCode(failure));
         return;
     }
+    if (m_maximumReplySize > 0 && body.size() > m_maximumReplySize) {
+        emit error(ReplyTooLarge);
+        return;
+    }
     HttpHeaders headers;
     for (const auto &pair : reply->rawHeaderPairs())
         headers.append({pair.first, pair.second});
-    emit pageReceived(reply->url().toString(), status.toInt(), headers, reply->readAll());
+    emit pageReceived(reply->url().toString(), status.toInt(), headers, body);
 }
 
 } // namespace platform

@@ -8,6 +8,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QTimer;
 
 namespace platform {
 
@@ -32,13 +33,29 @@ using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 //   108  redirect refused (too many, or insecure)
 //   109  proxy failure
 //   110  address or protocol not supported (for example an URL without http or https)
+//   111  reply larger than the client's size limit
+//   112  reply not finished within the client's time limit
+//
+// Without limits set, a reply may be of any size and take any time; a client that talks to
+// servers it does not control sets both.
 class HttpClient : public QObject {
     Q_OBJECT
 public:
     static constexpr int ConnectionClosedByPeer = 102;
+    static constexpr int ReplyTooLarge = 111;
+    static constexpr int ReplyTooSlow = 112;
 
     explicit HttpClient(QObject *parent = nullptr);
     ~HttpClient() override;
+
+    // The largest body accepted, in bytes (0: no limit). A longer reply, or one whose announced
+    // length is longer, is ended at once with ReplyTooLarge.
+    void setMaximumReplySize(qint64 bytes) { m_maximumReplySize = bytes; }
+    qint64 maximumReplySize() const { return m_maximumReplySize; }
+    // The time from get() to the whole reply, in milliseconds (0: no limit), however the
+    // bytes trickle in. It applies to the requests started after it is set.
+    void setTimeLimit(int milliseconds) { m_timeLimit = milliseconds; }
+    int timeLimit() const { return m_timeLimit; }
 
     // Starts a GET of the address; a request still in flight is ended first.
     void get(const QString &url);
@@ -53,10 +70,18 @@ signals:
 
 private:
     void replyFinished(QNetworkReply *reply);
+    void checkReplySize(QNetworkReply *reply, qint64 received);
+    void fail(int code);
     void endReply();
 
     QNetworkAccessManager *m_manager;
     QNetworkReply *m_reply = nullptr;
+    static constexpr qint64 ReadStep = 64 * 1024;
+
+    QTimer *m_deadline;
+    QByteArray m_body; // of the reply in flight, as far as it came
+    qint64 m_maximumReplySize = 0;
+    int m_timeLimit = 0;
 };
 
 // The client's code for a Qt network error (see the table above); 0 for NoError.

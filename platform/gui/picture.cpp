@@ -60,6 +60,13 @@ QImage readWithGraphicsMagick(const QString &path)
         // RGBA8888 rows are exactly width * 4 bytes, the layout GraphicsMagick hands out.
         QImage result(width, height, QImage::Format_RGBA8888);
         image.write(0, 0, width, height, "RGBA", Magick::CharPixel, result.bits());
+        // A picture without an alpha channel (every PICT) leaves the alpha bytes as the memory
+        // held them: it is opaque.
+        if (!image.matte()) {
+            uchar *bytes = result.bits();
+            for (qsizetype alpha = 3; alpha < result.sizeInBytes(); alpha += 4)
+                bytes[alpha] = 0xff;
+        }
         return result;
     } catch (const Magick::Exception &) {
         return {};

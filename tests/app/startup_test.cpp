@@ -2,6 +2,7 @@
 // shows for each system version, and where it refuses to run. With TARNIVEL_TRACE_WINDOWS the
 // settings windows announce themselves on standard error; the run is ended once one has.
 #include "support/mactree.h"
+#include "support/standinpath.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,8 +28,11 @@ struct ProgramRun {
 
 ProgramRun runTarnivel(const testsupport::MacTree &tree, const QString &executable = QStringLiteral(TARNIVEL_APP_DIR "/Contents/MacOS/Tarnivel"))
 {
+    // The 10.4 window's Open event reads the crontab: never the machine's own.
+    testsupport::StandInPath bin;
+    bin.addRecordingCrontab();
     QProcess process;
-    QProcessEnvironment environment = tree.environment();
+    QProcessEnvironment environment = bin.prependedTo(tree.environment());
     environment.insert(QStringLiteral("TARNIVEL_TRACE_WINDOWS"), QStringLiteral("1"));
     process.setProcessEnvironment(environment);
     process.start(executable, {});

@@ -55,6 +55,8 @@ TEST_F(PictureFiles, OpensPngJpegIcnsAndPictAtTheirSizeAndColour)
         {write(QStringLiteral("a.jpg"), filled(9, 4, QColor(10, 200, 20)), "jpeg"), {9, 4}, QColor(10, 200, 20)},
         {write(QStringLiteral("a.icns"), filled(32, 32, QColor(10, 20, 200)), "icns"), {32, 32}, QColor(10, 20, 200)},
         {writePict(QStringLiteral("a.pct"), 10, 3, "#ff8000"), {10, 3}, QColor(255, 128, 0)},
+        // Large enough for fresh memory, which holds no opaque alpha by chance.
+        {writePict(QStringLiteral("b.pct"), 400, 300, "#0080ff"), {400, 300}, QColor(0, 128, 255)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -66,7 +68,10 @@ TEST_F(PictureFiles, OpensPngJpegIcnsAndPictAtTheirSizeAndColour)
         EXPECT_NEAR(qRed(pixel), c.colour.red(), 3);
         EXPECT_NEAR(qGreen(pixel), c.colour.green(), 3);
         EXPECT_NEAR(qBlue(pixel), c.colour.blue(), 3);
-        EXPECT_EQ(qAlpha(pixel), 255);
+        const QImage image = picture->toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ASSERT_EQ(qAlpha(image.pixel(x, y)), 255) << x << "," << y;
     }
 }
 

@@ -66,20 +66,24 @@ TEST(BadInput, BinaryAndNonXmlTextAreRefused)
         EXPECT_FALSE(XMLDictionary::LoadXML(Dictionary::create(), text)) << text.left(20).toHex().constData();
 }
 
-TEST(BadInput, EntitiesOfADoctypeAreNotExpanded)
+// Expanding them could grow without bound, and no property list declares any.
+TEST(BadInput, DocumentsDeclaringEntitiesAreRefused)
 {
     QByteArray doctype = "<!DOCTYPE plist [<!ENTITY lol0 \"lol\">";
     for (int i = 1; i < 10; ++i)
         doctype += "<!ENTITY lol" + QByteArray::number(i) + " \"" + QByteArray("&lol").append(QByteArray::number(i - 1)).append(';').repeated(10) + "\">";
-    const DictionaryRef loaded = Dictionary::create();
-    ASSERT_TRUE(XMLDictionary::LoadXML(loaded, doctype + "]><plist><dict><key>s</key><string>&lol9;</string></dict></plist>"));
-    EXPECT_EQ(loaded->value("s"), text("&lol9;"));
+    const DictionaryRef loaded = dict({{"kept", integer(1)}});
+    EXPECT_FALSE(XMLDictionary::LoadXML(loaded, doctype + "]><plist><dict><key>s</key><string>&lol9;</string></dict></plist>"));
+    EXPECT_EQ(describe(loaded), describe(dict({{"kept", integer(1)}})));
 }
 
 TEST(BadInput, NestingBeyondTheLimitIsRefusedAndUpToItLoads)
 {
     EXPECT_FALSE(XMLDictionary::LoadXML(Dictionary::create(), nestedDicts(Deep)));
     EXPECT_FALSE(XMLDictionary::LoadXML(Dictionary::create(), nestedDicts(XMLDictionary::MaximumNesting + 1)));
+    const DictionaryRef holdingEntries = dict({{"kept", integer(1)}});
+    EXPECT_FALSE(XMLDictionary::LoadXML(holdingEntries, nestedDicts(XMLDictionary::MaximumNesting + 1)));
+    EXPECT_EQ(describe(holdingEntries), describe(dict({{"kept", integer(1)}})));
 
     const DictionaryRef atTheLimit = Dictionary::create();
     ASSERT_TRUE(XMLDictionary::LoadXML(atTheLimit, nestedDicts(XMLDictionary::MaximumNesting)));

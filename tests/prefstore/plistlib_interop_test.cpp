@@ -67,6 +67,24 @@ TEST(PlistlibInterop, PlistlibReadsWhatSaveXMLWrites)
     EXPECT_EQ(theirs, describe(dictionary)) << "plistlib read:\n" << pretty(theirs);
 }
 
+// Every XML reader turns a raw CR into LF; written as a character reference it comes back.
+TEST(PlistlibInterop, CarriageReturnsTabsAndLineEndsSurviveASaveAndLoad)
+{
+    const DictionaryRef dictionary = dict({
+        {"a\rb", text("CR")}, {"a\nb", text("LF")}, {"a\r\nb", text("CR LF")}, {"a\tb", text("TAB")},
+        {"Texts", array({text("one\rtwo"), text("\r\n"), text("\r"), text("\t\r\t"), text("end\r")})},
+    });
+    QTemporaryDir folder;
+    const QString path = folder.filePath("line ends.plist");
+    ASSERT_TRUE(XMLDictionary::SaveXML(dictionary, FileReference{path}));
+
+    const DictionaryRef loaded = Dictionary::create();
+    ASSERT_TRUE(XMLDictionary::LoadXML(loaded, FileReference{path}));
+    EXPECT_EQ(loaded->count(), 5);
+    EXPECT_EQ(describe(loaded), describe(dictionary));
+    EXPECT_EQ(plistlib(QStringLiteral("describe"), path), describe(dictionary));
+}
+
 TEST(PlistlibInterop, LoadXMLReadsWhatPlistlibWrites)
 {
     QTemporaryDir folder;

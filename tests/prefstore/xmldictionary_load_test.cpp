@@ -44,6 +44,12 @@ TEST(LoadXML, StrayCharacterAfterThePlistIsDropped)
         ASSERT_TRUE(loaded) << ending.toHex().constData();
         EXPECT_EQ(loaded->value("a"), integer(1));
     }
+    // Only one character goes: a stray "<" is dropped, and of two strays the first stays.
+    ASSERT_TRUE(load(document + "<"));
+    EXPECT_FALSE(load(document + "x<"));
+    EXPECT_FALSE(load(document + QByteArray(2, '\0')));
+    const DictionaryRef fromText = Dictionary::create();
+    EXPECT_TRUE(XMLDictionary::LoadXML(fromText, QString::fromUtf8(document + "<")));
 }
 
 TEST(LoadXML, StrayCharacterRuleRemovesAtMostTheLastCharacter)
@@ -237,4 +243,35 @@ TEST(LoadXML, FileThatCannotBeReadIsAFailedLoad)
     QTemporaryDir folder;
     EXPECT_FALSE(XMLDictionary::LoadXML(Dictionary::create(), FileReference{folder.filePath("missing")}));
     EXPECT_FALSE(XMLDictionary::LoadXML(Dictionary::create(), FileReference{folder.path()})); // a folder
+}
+
+// The text forms read straight from the text; the document form walks a parsed document. Both
+// give the same values, markup nested in a value included (written out as pugixml writes it).
+TEST(LoadXML, TextAndParsedDocumentReadTheSame)
+{
+    const QByteArray cases[] = {
+        plist("<key>s</key><string>a<b x=\"&amp;&lt;&gt;&quot;'&#9;&#10;&#13;\ty\">t&amp;&lt;&gt;\"'&#13;\r\n</b><c></c>z</string>"),
+        plist("<key>s</key><string><?pi data ?><?p?><!--c--><![CDATA[<x>&]]>\n<i><![CDATA[]]></i></string>"),
+        plist("<key>k<b/>\t</key><integer> 12</integer><key>r</key><real>2.5<x/></real><key>d</key><data>\n\tAAEC\n\tAw==\n</data>"),
+        plist("<key>A</key><dict><key>x</key><integer>1</integer></dict><key>A</key><dict><key>y</key><true>ignored<x/></true></dict>"),
+        plist("<key>A</key><string>s</string><key>A</key><dict><key>x</key><null/></dict><key>B</key><foo><dict/></foo>"),
+        plist("<key>L</key><array><key>k</key><string>a</string><dict><key>in</key><false/></dict><array/></array>"),
+        plist("<key>a</key><key>b</key><string>x</string><string>no key</string><key>c</key><date>2026-12-14T09:30:00Z</date>"),
+        plist("<key>f</key><file>L3RtcC9h</file><key>c</key><color>FF8000</color><key>e</key><string/><key>w</key><string> \n </string>"),
+        "<?xml version=\"1.0\"?><!-- c --><plist><!-- c --><dict><key>a</key><string>1</string></dict><dict/><x/></plist>",
+        "<plist><array/><dict/></plist>",
+        "<plist version=\"1.1\"><dict/></plist>",
+    };
+    for (const QByteArray &text : cases) {
+        SCOPED_TRACE(text.constData());
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_buffer(text.constData(), size_t(text.size()), XMLDictionary::DocumentParseOptions));
+        const DictionaryRef fromDocument = dict({{"kept", integer(1)}, {"A", nested({{"z", integer(0)}})}});
+        const DictionaryRef fromText = dict({{"kept", integer(1)}, {"A", nested({{"z", integer(0)}})}});
+        const bool documentLoads = XMLDictionary::LoadXML(fromDocument, document);
+        EXPECT_EQ(XMLDictionary::LoadXML(fromText, text), documentLoads);
+        EXPECT_EQ(describe(fromText), describe(fromDocument));
+        const DictionaryRef intoEmpty = Dictionary::create();
+        EXPECT_EQ(XMLDictionary::LoadXML(intoEmpty, text), documentLoads);
+    }
 }

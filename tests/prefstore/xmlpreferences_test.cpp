@@ -7,10 +7,15 @@
 #include "support/recordingui.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -235,6 +240,31 @@ TEST_F(XMLPreferencesTest, BadFilesAreReportedAndLeftAsTheyWere)
     }
 }
 
+// pugixml alone reads each of these; XML refuses them all.
+TEST_F(XMLPreferencesTest, DocumentsThatAreNotWellFormedXmlAreAFailedLoad)
+{
+    const QByteArray entry = "<key>a</key><false/>";
+    const struct { const char *what; QByteArray contents; } cases[] = {
+        {"element after the root", plist(entry) + "<plist><dict/></plist>\n"},
+        {"text before the declaration", "text " + plist(entry)},
+        {"undefined entity", plist(entry + "<key>b</key><string>&nbsp;</string>")},
+        {"bare ampersand", plist(entry + "<key>b</key><string>this & that</string>")},
+        {"attribute given twice", plist(entry).replace("<plist version=\"1.0\"", "<plist version=\"1.0\" version=\"1.0\"")},
+        {"< inside an attribute", plist(entry).replace("<dict>", "<dict a=\"<\">")},
+        {"entity declaration", "<!DOCTYPE plist [<!ENTITY e \"x\">]>" + plist(entry).mid(39)},
+        {"undefined entity with the property-list DTD",
+         XMLDictionary::ExportXMLString(prefstore::Dictionary::create()).replace("<dict>", "<dict>&undefined;")},
+    };
+    ASSERT_TRUE(XMLDictionary::LoadXML(prefstore::Dictionary::create(), plist(entry)));
+    for (const auto &c : cases) {
+        writeSettings(c.contents);
+        ui.messages.clear();
+        InitPrefFile("Test Settings");
+        EXPECT_EQ(ui.messages, QStringList{readFailedMessage("Test Settings")}) << c.what;
+        EXPECT_TRUE(GetPrefBoolean("a", true)) << c.what;
+    }
+}
+
 TEST_F(XMLPreferencesTest, SettingsPathThatIsNoRegularFileIsAFailedLoadNotAHang)
 {
     ASSERT_EQ(mkfifo(settingsPath().toLocal8Bit().constData(), 0600), 0); // reading would wait forever
@@ -242,35 +272,92 @@ TEST_F(XMLPreferencesTest, SettingsPathThatIsNoRegularFileIsAFailedLoadNotAHang)
     EXPECT_EQ(ui.messages, QStringList{readFailedMessage("Test Settings")});
 }
 
-// The file is replaced only once the new text is complete: a write that fails part way (here
-// the file-size limit stands in for a full disk, and works for root too) leaves the old file.
-TEST_F(XMLPreferencesTest, FailedWriteLeavesTheEarlierFileIntact)
-{
-    const QByteArray earlier = plist("<key>Colour</key><string>Red</string>");
-    writeSettings(earlier);
-    InitPrefFile("Test Settings");
-    for (int i = 0; i < 2000; ++i)
-        SetPrefString(QStringLiteral("Key %1").arg(i), QStringLiteral("a value long enough to matter"));
+namespace {
 
+// Saves under a file-size limit below their size: the writes fail as on a full disk (and for
+// root too). A small save fails only at the final flush, a large one already while writing.
+void writeWithFileSizeLimit(rlim_t bytes)
+{
     rlimit oldLimit{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
     rlimit smallLimit = oldLimit;
-    smallLimit.rlim_cur = 4096;
+    smallLimit.rlim_cur = bytes;
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &smallLimit), 0);
     WritePrefFile();
     setrlimit(RLIMIT_FSIZE, &oldLimit);
     std::signal(SIGXFSZ, oldHandler);
+}
 
-    EXPECT_EQ(ui.messages, QStringList{SaveFailedMessage});
-    EXPECT_EQ(testsupport::readFile(settingsPath()), earlier);
-    EXPECT_EQ(QDir(tree.homePath("Library/Preferences")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{"Test Settings"});
+} // namespace
 
-    // The values stayed in memory, so the next save writes them.
-    WritePrefFile();
-    EXPECT_EQ(ui.messages.size(), 1);
-    EXPECT_EQ(fileContents()->count(), 2001);
+// The file is replaced only once the new text is complete on disk.
+TEST_F(XMLPreferencesTest, FailedWriteLeavesTheEarlierFileIntact)
+{
+    struct Case {
+        int keys;
+        rlim_t limit;
+    };
+    for (const Case &c : {Case{3, 200}, Case{2000, 4096}}) {
+        const QByteArray earlier = plist("<key>Colour</key><string>Red</string>");
+        writeSettings(earlier);
+        ui.messages.clear();
+        InitPrefFile("Test Settings");
+        for (int i = 0; i < c.keys; ++i)
+            SetPrefString(QStringLiteral("Key %1").arg(i), QStringLiteral("a value long enough to matter"));
+        ASSERT_GT(XMLDictionary::ExportXMLString(prefstore::Dictionary::create()).size() + c.keys * 40, qsizetype(c.limit));
+
+        writeWithFileSizeLimit(c.limit);
+        EXPECT_EQ(ui.messages, QStringList{SaveFailedMessage}) << c.keys;
+        EXPECT_EQ(testsupport::readFile(settingsPath()), earlier) << c.keys;
+        EXPECT_EQ(QDir(tree.homePath("Library/Preferences")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"Test Settings"});
+
+        // The values stayed in memory, so the next save writes them.
+        WritePrefFile();
+        EXPECT_EQ(ui.messages.size(), 1);
+        EXPECT_EQ(fileContents()->count(), c.keys + 1);
+    }
+}
+
+// A real full file system: a small tmpfs mounted in a mount namespace of a child process's own,
+// filled to the last byte. Needs root (or the right to make namespaces); skipped elsewhere.
+TEST_F(XMLPreferencesTest, FullFileSystemLeavesTheEarlierFileIntact)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting a file system needs root";
+    const QString folder = tree.homePath("Library/Preferences");
+    const QByteArray earlier = plist("<key>Colour</key><string>Red</string>");
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Exit codes: 0 passed, 1 failed, 77 no mount possible here.
+        const QByteArray path = folder.toLocal8Bit();
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || mount("tmpfs", path.constData(), "tmpfs", 0, "size=64k") != 0)
+            _exit(77);
+        testsupport::writeFile(folder + "/Test Settings", earlier);
+        QFile filler(folder + "/filler");
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            _exit(1);
+        const QByteArray block(512, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+        InitPrefFile("Test Settings");
+        SetPrefString("Colour", "Blue");
+        WritePrefFile();
+        const bool passed = ui.messages == QStringList{SaveFailedMessage}
+                            && testsupport::readFile(folder + "/Test Settings") == earlier
+                            && QDir(folder).entryList(QDir::Files | QDir::Hidden).size() == 2;
+        _exit(passed ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no mount namespace here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save on a full tmpfs did not keep the earlier file";
 }
 
 TEST_F(XMLPreferencesTest, FileThatCannotBeReplacedShowsTheSaveMessage)

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,40 @@ TEST_F(CopyScripts, PasswordCopiesAsAnUnprivilegedUserWithoutPkexecAreRefused)
     runAs(QStringLiteral("nobody"), QStringLiteral("nogroup"), settingsScripts() + QStringLiteral("/178"),
           {QStringLiteral("touch ") + shellPath(marker)});
     EXPECT_TRUE(QFileInfo::exists(marker));
+}
+
+// The way through pkexec, with stand-ins first on PATH: an `id` that answers a user other than
+// root (so the scripts ask for rights whoever runs the test), and a pkexec that grants them by
+// running its command as the caller (root on CI: the files are then root's) or refuses.
+TEST_F(CopyScripts, PasswordCopiesThroughPkexecGrantedOrRefused)
+{
+    QTemporaryDir tools;
+    const QString log = tools.filePath(QStringLiteral("pkexec.log"));
+    writeScript(tools.filePath(QStringLiteral("id")), "echo 1000\n");
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", tools.path().toUtf8() + ':' + oldPath);
+    const QVariantList list = commands({QStringLiteral("ditto "), QStringLiteral("chmod 664 "), QStringLiteral("chown 0 ")});
+
+    for (const int number : {179, 180}) {
+        writeScript(tools.filePath(QStringLiteral("pkexec")), "echo granted >> '" + log.toUtf8() + "'\nexec \"$@\"\n");
+        QFile::remove(destination);
+        QFile::remove(log);
+        EXPECT_EQ(run(number, list), QString()) << number;
+        EXPECT_EQ(testsupport::readFile(log), QByteArray("granted\n")) << number;
+        EXPECT_EQ(testsupport::readFile(destination), QByteArray("red seventeen")) << number;
+        if (isRoot()) {
+            EXPECT_EQ(QFileInfo(destination).ownerId(), 0u) << number;
+        }
+
+        writeScript(tools.filePath(QStringLiteral("pkexec")), "echo refused >> '" + log.toUtf8() + "'\nexit 126\n");
+        QFile::remove(destination);
+        QFile::remove(log);
+        EXPECT_FALSE(run(number, list).trimmed().isEmpty()) << number;
+        EXPECT_EQ(testsupport::readFile(log), QByteArray("refused\n")) << number;
+        EXPECT_FALSE(QFileInfo::exists(destination)) << number;
+    }
+    qputenv("PATH", oldPath);
+    expectNothingRan();
 }
 
 // A target in iCal's bundle that is a link to a file elsewhere: the copy replaces the link by the

@@ -56,12 +56,12 @@ TEST(LaunchScript, StartsICalsExecutableDetachedAndNeverOpenvt)
     tools.add(QStringLiteral("open"));
     const QString launched = tree.rootPath(QStringLiteral("launched"));
     writeScript(tree.makeICal() + QStringLiteral("/Contents/MacOS/iCal"),
-                "sleep 1\necho launched > '" + launched.toUtf8() + "'\n");
+                "sleep 4\necho launched > '" + launched.toUtf8() + "'\n");
 
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(run(176), QString());
-    EXPECT_LT(timer.elapsed(), 1000) << "the script waited for iCal";
+    EXPECT_LT(timer.elapsed(), 3000) << "the script waited for iCal";
     ASSERT_TRUE(waitForFile(launched, 10000)) << "iCal was not started";
     EXPECT_FALSE(QFileInfo::exists(tools.logOf(QStringLiteral("open"))));
 }

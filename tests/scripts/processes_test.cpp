@@ -4,7 +4,9 @@
 
 #include "platform/core/processsnapshot.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -73,12 +75,54 @@ TEST(ProcessScripts, ListsTheCurrentUsersProcessesInProcessIdOrder)
         EXPECT_EQ(runAsUser(user, 170, {outside}), QString()) << outside.toStdString();
 }
 
+namespace {
+
+const char *const InsideNamespace = "TARNIVEL_TEST_IN_OWN_PID_NAMESPACE";
+
+// Runs one test of this program again, in a process namespace of its own with its own /proc
+// (a user namespace too where the test is not root). Returns its exit code, or -1 when no such
+// namespace can be made here.
+int runInOwnProcessNamespace(const QString &test)
+{
+    QStringList flags{QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("--mount-proc")};
+    if (!isRoot())
+        flags = QStringList{QStringLiteral("--user"), QStringLiteral("--map-root-user")} + flags;
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"), flags + QStringList{QStringLiteral("true")});
+    if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        return -1;
+
+    QProcess inside;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(InsideNamespace), isRoot() ? QStringLiteral("root") : QStringLiteral("user"));
+    inside.setProcessEnvironment(environment);
+    inside.setProcessChannelMode(QProcess::ForwardedChannels);
+    inside.start(QStringLiteral("unshare"),
+                 flags + QStringList{QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + test});
+    if (!inside.waitForFinished(60000) || inside.exitStatus() != QProcess::NormalExit)
+        return 1;
+    return inside.exitCode();
+}
+
+} // namespace
+
+// Script 168 ends every process of the user named "Dock", so it runs where no other test's
+// stand-in Dock can be seen: in a process namespace of its own.
 TEST(ProcessScripts, QuittingTheDockEndsOnlyTheUsersProcessNamedDock)
 {
+    const QByteArray inside = qgetenv(InsideNamespace);
+    if (inside.isEmpty()) {
+        const int exitCode = runInOwnProcessNamespace(QStringLiteral("ProcessScripts.QuittingTheDockEndsOnlyTheUsersProcessNamedDock"));
+        if (exitCode < 0)
+            GTEST_SKIP() << "no process namespace can be made here";
+        EXPECT_EQ(exitCode, 0) << "the test inside its own process namespace failed (its output is above)";
+        return;
+    }
+
     NamedProcesses processes;
     ASSERT_NE(processes.start(QStringLiteral("Dock")), 0);
     ASSERT_NE(processes.start(QStringLiteral("Dockyard")), 0);
-    const bool withOtherUser = isRoot();
+    const bool withOtherUser = inside == "root"; // a user namespace maps one user only
     if (withOtherUser) {
         ASSERT_NE(processes.start(QStringLiteral("Dock"), privateUserId(3)), 0);
     }

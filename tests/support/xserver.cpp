@@ -2,6 +2,8 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QRect>
+#include <QTemporaryDir>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -12,14 +14,6 @@ namespace {
 // file exists belongs to someone else.
 constexpr int firstDisplay = 171;
 constexpr int lastDisplay = 271;
-
-// Whether the display's lock file names this server: Xvfb makes it atomically, so of two servers
-// started on one number at once only the winner is named there.
-bool lockedBy(int number, qint64 pid)
-{
-    QFile lock(QStringLiteral("/tmp/.X%1-lock").arg(number));
-    return lock.open(QIODevice::ReadOnly) && lock.readAll().trimmed().toLongLong() == pid;
-}
 
 bool displayTaken(int number)
 {
@@ -43,6 +37,14 @@ QString run(const QString &program, const QStringList &arguments, const QString 
         *rawOutput = output;
     return QString::fromUtf8(output).trimmed();
 }
+// The process id that the display's lock file names, or 0.
+qint64 lockHolder(int number)
+{
+    QFile lock(QStringLiteral("/tmp/.X%1-lock").arg(number));
+    if (!lock.open(QIODevice::ReadOnly))
+        return 0;
+    return lock.readAll().trimmed().toLongLong();
+}
 } // namespace
 
 XServer::XServer()
@@ -53,8 +55,8 @@ XServer::XServer()
             return;
         }
     }
-    // Two tests may pick the same free number at once; the loser's server exits at once, and the
-    // lock file tells the loser that the server answering there is not its own.
+    // Two tests may pick the same free number at once: the server whose process id the lock file
+    // holds is the one that answers there; the other exits at once, and its test tries the next.
     for (int number = firstDisplay; number <= lastDisplay && !m_running; ++number) {
         if (displayTaken(number))
             continue;
@@ -66,8 +68,10 @@ XServer::XServer()
             break;
         const QDeadlineTimer deadline(10000);
         while (!deadline.hasExpired() && m_server.state() == QProcess::Running) {
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))
-                && lockedBy(number, m_server.processId())) {
+            const qint64 holder = lockHolder(number);
+            if (holder != 0 && holder != m_server.processId())
+                break; // another test's server won the number
+            if (holder != 0 && QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))) {
                 int code = -1;
                 xdotool({QStringLiteral("getmouselocation")}, &code);
                 if (code == 0) {
@@ -78,8 +82,11 @@ XServer::XServer()
             QThread::msleep(50);
         }
         if (!m_running && m_server.state() == QProcess::Running) {
-            m_server.kill();
-            m_server.waitForFinished();
+            m_server.terminate();
+            if (!m_server.waitForFinished(2000)) {
+                m_server.kill();
+                m_server.waitForFinished();
+            }
         }
     }
     if (!m_running && m_problem.isEmpty())
@@ -117,7 +124,7 @@ QString XServer::waitForWindow(const QString &titlePattern, int timeoutMs) const
 
 QStringList XServer::stackingOrder() const
 {
-    // xwininfo lists the root's children as the server stacks them, bottom first.
+    // xwininfo lists the root's children topmost first.
     const QString tree = run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")},
                              m_display, nullptr);
     QStringList ids;
@@ -128,16 +135,18 @@ QStringList XServer::stackingOrder() const
         bool ok = false;
         const qulonglong id = trimmed.section(QLatin1Char(' '), 0, 0).toULongLong(&ok, 16);
         if (ok)
-            ids << QString::number(id);
+            ids.prepend(QString::number(id));
     }
     return ids;
 }
 
-bool XServer::screenshot(const QString &pngPath) const
+namespace {
+// Reads a window (or the root) with xwd and writes it as a PNG.
+bool capture(const QStringList &xwdArguments, const QString &display, const QString &pngPath)
 {
     QByteArray xwd;
     int code = -1;
-    run(QStringLiteral("xwd"), {QStringLiteral("-root"), QStringLiteral("-silent")}, m_display, &code, &xwd);
+    run(QStringLiteral("xwd"), xwdArguments + QStringList{QStringLiteral("-silent")}, display, &code, &xwd);
     if (code != 0 || xwd.isEmpty())
         return false;
     QProcess convert;
@@ -145,6 +154,47 @@ bool XServer::screenshot(const QString &pngPath) const
     convert.write(xwd);
     convert.closeWriteChannel();
     return convert.waitForFinished(20000) && convert.exitCode() == 0 && QFile::exists(pngPath);
+}
+
+// The place of a viewable window on the screen; empty for a window that is not viewable.
+QRect viewableGeometry(const QString &id, const QString &display)
+{
+    const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}, display, nullptr);
+    if (!info.contains(QLatin1String("Map State: IsViewable")))
+        return {};
+    const auto field = [&info](const char *name) {
+        const QString label = QLatin1String(name) + QLatin1Char(':');
+        const int at = info.indexOf(label);
+        return at < 0 ? 0 : info.mid(at + label.size()).section(QLatin1Char('\n'), 0, 0).trimmed().toInt();
+    };
+    return {field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")};
+}
+} // namespace
+
+bool XServer::screenshot(const QString &pngPath) const
+{
+    QTemporaryDir work;
+    const QString screen = work.filePath(QStringLiteral("screen.png"));
+    if (!capture({QStringLiteral("-root")}, m_display, screen))
+        return false;
+    // Read from the root alone, windows mapped after the first come out black on this server
+    // (it runs no window manager); each window is read by itself and laid over the root in
+    // stacking order, as a compositing window manager shows them.
+    const QString window = work.filePath(QStringLiteral("window.png"));
+    for (const QString &id : stackingOrder()) {
+        const QRect place = viewableGeometry(id, m_display);
+        if (place.width() * place.height() <= 9 || !capture({QStringLiteral("-id"), id}, m_display, window))
+            continue;
+        int code = -1;
+        run(QStringLiteral("gm"),
+            {QStringLiteral("composite"), QStringLiteral("-geometry"),
+             QStringLiteral("+%1+%2").arg(place.x()).arg(place.y()), window, screen, screen},
+            m_display, &code);
+        if (code != 0)
+            return false;
+    }
+    QFile::remove(pngPath);
+    return QFile::copy(screen, pngPath);
 }
 
 } // namespace testsupport

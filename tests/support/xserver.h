@@ -27,7 +27,8 @@ public:
     QString waitForWindow(const QString &titlePattern, int timeoutMs = 15000) const;
     // The top-level windows in stacking order, bottom first (ids as decimal texts).
     QStringList stackingOrder() const;
-    // Writes a PNG of the whole screen; returns whether it was written.
+    // Writes a PNG of the whole screen, every viewable window as it shows; returns whether it
+    // was written.
     bool screenshot(const QString &pngPath) const;
 
 private:

@@ -83,7 +83,8 @@ TEST(ResourceFork, TruncatedFilesNeverOpen)
     ASSERT_TRUE(openFork(file));
 }
 
-// Damaged forks: each case must answer (nothing, or empty texts) and never crash or hang.
+// Damaged forks: each case opens or not as the Resource Manager would, answers exactly (the
+// damaged item reads as missing, every other item as written), and never crashes or hangs.
 TEST(ResourceFork, HostileForksAnswerSafely)
 {
     const QByteArray good = resourceForkWithStrings(oldSettings);
@@ -91,11 +92,15 @@ TEST(ResourceFork, HostileForksAnswerSafely)
     const int typeList = map + forklayout::mapHeaderSize;
     const int typeEntry = typeList + 2;
     const int firstReference = typeList + 2 + forklayout::typeEntrySize;
+    constexpr qint16 intact = 0; // no item damaged
+    constexpr qint16 all = -1;   // no item readable
+    const qint16 first = oldSettings.firstKey(); // the first reference and the first data item
 
     struct Case {
         const char *what;
         std::function<void(QByteArray &)> damage;
         bool opens;
+        qint16 unreadable = intact;
     } cases[] = {
         {"data length of 4 GB", [](QByteArray &f) { putU32(f, 8, 0xFFFFFFFF); }, false},
         {"data offset of 4 GB", [](QByteArray &f) { putU32(f, 0, 0xFFFFFFF0); }, false},
@@ -104,15 +109,16 @@ TEST(ResourceFork, HostileForksAnswerSafely)
         {"map too short", [](QByteArray &f) { putU32(f, 12, 10); }, false},
         {"type list past the map", [map](QByteArray &f) { putU16(f, map + 24, 0xFFF0); }, false},
         {"32768 types in a small map", [typeList](QByteArray &f) { putU16(f, typeList, 0x7FFF); }, true},
-        {"65535 references", [typeEntry](QByteArray &f) { putU16(f, typeEntry + 4, 0xFFFE); }, true},
+        {"32767 references in a small map", [typeEntry](QByteArray &f) { putU16(f, typeEntry + 4, 0x7FFE); }, true},
+        {"a negative reference count", [typeEntry](QByteArray &f) { putU16(f, typeEntry + 4, 0xFFFE); }, true, all},
         {"references pointing back at the type list",
-         [typeEntry](QByteArray &f) { putU16(f, typeEntry + 6, 0); putU16(f, typeEntry + 4, 0x7FFF); }, true},
-        {"reference list past the map", [typeEntry](QByteArray &f) { putU16(f, typeEntry + 6, 0xFFFF); }, true},
+         [typeEntry](QByteArray &f) { putU16(f, typeEntry + 6, 0); putU16(f, typeEntry + 4, 0x7FFF); }, true, all},
+        {"reference list past the map", [typeEntry](QByteArray &f) { putU16(f, typeEntry + 6, 0xFFFF); }, true, all},
         {"data item past the end",
-         [firstReference](QByteArray &f) { putU32(f, firstReference + 4, 0x00FFFFFF); }, true},
+         [firstReference](QByteArray &f) { putU32(f, firstReference + 4, 0x00FFFFFF); }, true, first},
         {"data item of 4 GB",
-         [](QByteArray &f) { putU32(f, forklayout::dataOffset, 0xFFFFFFFF); }, true},
-        {"Pascal length past the data",
+         [](QByteArray &f) { putU32(f, forklayout::dataOffset, 0xFFFFFFFF); }, true, first},
+        {"Pascal length past the data", // cut to the data: the item reads as written
          [](QByteArray &f) { f[forklayout::dataOffset + 4] = char(0xFF); }, true},
     };
     for (const Case &c : cases) {
@@ -123,8 +129,11 @@ TEST(ResourceFork, HostileForksAnswerSafely)
         const auto opened = openFork(appleDouble(fork));
         EXPECT_EQ(bool(opened), c.opens) << c.what;
         if (opened) {
-            for (qint16 id = 99; id <= 114; ++id)
-                EXPECT_LE(opened->stringResource(id).size(), 255) << c.what;
+            for (qint16 id = 99; id <= 114; ++id) {
+                const bool readable = oldSettings.contains(id) && c.unreadable != all && c.unreadable != id;
+                EXPECT_EQ(opened->stringResource(id), readable ? QString::fromLatin1(oldSettings[id]) : QString())
+                    << c.what << ", item " << id;
+            }
         }
         EXPECT_LT(timer.elapsed(), 2000) << c.what;
     }

@@ -2,11 +2,13 @@
 // for `crontab`, and once against the real one for a throwaway account), the login item (over
 // the program's real scripts and a temporary autostart folder) and the older LaunchAgent.
 #include "platform/core/bundle.h"
+#include "support/autostartfolder.h"
 #include "support/mactree.h"
 #include "support/overrides.h"
 #include "support/process.h"
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
+#include "support/standinpath.h"
 #include "tiger/engine/crontab.h"
 #include "tiger/wprefs104.h"
 
@@ -33,49 +35,13 @@ protected:
     QString runningExecutable() const override { return executable; }
 };
 
-// Puts a folder of stand-in programs first on PATH while it lives.
-class StandInPath {
-public:
-    StandInPath() : m_oldPath(qgetenv("PATH")) { qputenv("PATH", m_folder.path().toUtf8() + ':' + m_oldPath); }
-    ~StandInPath() { qputenv("PATH", m_oldPath); }
-    QString folder() const { return m_folder.path(); }
-    QString path(const QString &name) const { return m_folder.path() + u'/' + name; }
-    void add(const QString &name, const QByteArray &body) const
-    {
-        testsupport::writeFile(path(name), "#!/bin/sh\n" + body);
-        QFile::setPermissions(path(name), QFile::permissions(path(name)) | QFile::ExeOwner | QFile::ExeGroup
-                                              | QFile::ExeOther);
-    }
-    // The stand-in's calls, one line each.
-    QStringList calls() const
-    {
-        return QString::fromUtf8(testsupport::readFile(path(u"calls"_s))).split(u'\n', Qt::SkipEmptyParts);
-    }
-
-private:
-    QTemporaryDir m_folder;
-    QByteArray m_oldPath;
-};
-
-// A crontab that keeps the user's crontab in the file "installed" beside it and logs each call.
-// With no crontab it answers as the Mac's did, or as Debian's does when NO_CRONTAB_ANSWER says so.
-const QByteArray recordingCrontab = R"(dir=$(dirname "$0")
-printf '%s\n' "$*" >>"$dir/calls"
-case $1 in
-  -l) if [ -f "$dir/installed" ]; then cat "$dir/installed"
-      else echo "${NO_CRONTAB_ANSWER:-crontab: no crontab for tester}" >&2; exit 1; fi ;;
-  -r) rm -f "$dir/installed" ;;
-  *) cp "$1" "$dir/installed" ;;
-esac
-)";
-
 class ScheduleTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         window = platform::Window::make<PlacedWindow>();
         window->executable = tree.rootPath(u"Applications/Tarnivel.app/Contents/MacOS/Tarnivel"_s);
-        bin.add(u"crontab"_s, recordingCrontab);
+        bin.addRecordingCrontab();
     }
     void TearDown() override { delete window; }
 
@@ -112,7 +78,7 @@ protected:
 
     testsupport::MacTree tree;
     testsupport::RecordingUi ui;
-    StandInPath bin;
+    testsupport::StandInPath bin;
     testsupport::ContentsFolderOverride contents{QStringLiteral(TARNIVEL_APP_DIR "/Contents")};
     PlacedWindow *window = nullptr;
 };
@@ -273,39 +239,11 @@ TEST_F(ScheduleTest, TheRealCrontabOfAThrowawayAccountGetsTheJobAndLosesIt)
 // The login items: the program's real scripts over a temporary autostart folder.
 class LoginItemsTest : public ScheduleTest {
 protected:
-    void SetUp() override
-    {
-        ScheduleTest::SetUp();
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    }
-    void TearDown() override
-    {
-        qunsetenv("XDG_CONFIG_HOME");
-        ScheduleTest::TearDown();
-    }
-    QString autostart() const { return config.path() + u"/autostart"_s; }
-    void writeItems(const QStringList &names) const
-    {
-        QDir(autostart()).removeRecursively();
-        for (int i = 0; i < names.size(); ++i)
-            testsupport::writeFile(autostart() + u"/item%1.desktop"_s.arg(i, 2, 10, QLatin1Char('0')),
-                                   "[Desktop Entry]\nType=Application\nName=" + names[i].toUtf8() + "\nExec=true\n");
-    }
-    QStringList items() const
-    {
-        QStringList names;
-        const QStringList files = QDir(autostart()).entryList({u"*.desktop"_s}, QDir::Files, QDir::Name);
-        for (const QString &file : files) {
-            const QString text = QString::fromUtf8(testsupport::readFile(autostart() + u'/' + file));
-            for (const QString &line : text.split(u'\n')) {
-                if (line.startsWith(u"Name="_s))
-                    names << line.mid(5);
-            }
-        }
-        return names;
-    }
+    QString autostart() const { return folder.path(); }
+    void writeItems(const QStringList &names) const { folder.writeItems(names); }
+    QStringList items() const { return folder.items(); }
 
-    QTemporaryDir config;
+    testsupport::AutostartFolder folder;
 };
 
 TEST_F(LoginItemsTest, TheRemovalDeletesEveryItemOfTheProgramWherever)

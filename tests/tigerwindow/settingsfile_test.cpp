@@ -1,6 +1,6 @@
 // The 10.4 window's settings file and the import of the older one, on a real window offscreen
 // in a temporary home; silent update checks are counted as requests to a loopback server.
-#include "../update/loopbackserver.h"
+#include "windowsurroundings.h"
 #include "platform/core/bundle.h"
 #include "prefstore/xmlpreferences.h"
 #include "shell/appflags.h"
@@ -37,27 +37,19 @@ const QStringList colourRadios{u"closedredcheckbox"_s,        u"closedgreencheck
                                u"closedredblankcheckbox"_s,   u"closedgreenblankcheckbox"_s, u"closedblueblankcheckbox"_s,
                                u"openredcheckbox"_s,          u"opengreencheckbox"_s,        u"openbluecheckbox"_s};
 
-QByteArray plist(const testsupport::PlistEntries &entries) { return testsupport::plistDocument(entries); }
-QString text(const QString &value) { return testsupport::plistString(value); }
+using testsupport::plistDocument;
+
+using testsupport::plistString;
 
 class SettingsFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        server.answer(404, "no such file");
-        installAppFlags(&flags);
-        window = platform::Window::make<MadeWindow>();
-    }
-    void TearDown() override
-    {
-        delete window;
-        installAppFlags(nullptr);
-    }
+    void SetUp() override { window = platform::Window::make<MadeWindow>(); }
+    void TearDown() override { delete window; }
 
     QString settingsPath() const { return tree.preferencesFolder() + u'/' + fileName; }
     void writeSettings(const QList<std::pair<QString, QString>> &entries) const
     {
-        testsupport::writeFile(settingsPath(), plist(entries));
+        testsupport::writeFile(settingsPath(), testsupport::plistDocument(entries));
     }
     QString field(const QString &name) const { return window->textField(name)->text(); }
     // Sets a time field as a hand-edited file would, without the typing checks.
@@ -89,10 +81,9 @@ protected:
 
     testsupport::MacTree tree;
     testsupport::RecordingUi ui;
-    updatetest::LoopbackServer server;
-    testsupport::ContentsFolderOverride contents{QStringLiteral(TARNIVEL_APP_DIR "/Contents")};
-    testsupport::BundleValuesOverride bundleValues{server.host(), u"1.9.3"_s};
-    AppFlags flags;
+    WindowSurroundings surroundings;
+    updatetest::LoopbackServer &server = surroundings.server;
+    AppFlags &flags = surroundings.flags;
     MadeWindow *window = nullptr;
 };
 
@@ -151,25 +142,25 @@ TEST_F(SettingsFileTest, LoadsEachKeyIntoItsPlace)
         {"SelfTop 20 and SelfLeft -50",
          {{u"SelfTop"_s, u"<integer>20</integer>"_s}, {u"SelfLeft"_s, u"<integer>-50</integer>"_s}}, noSetUp,
          [](MadeWindow *w, auto &) { EXPECT_EQ(w->pos(), QPoint(-50, 100)); }},
-        {"LaunchiCal", {{u"LoadOrRefresh"_s, text(u"LaunchiCal"_s)}}, noSetUp,
+        {"LaunchiCal", {{u"LoadOrRefresh"_s, plistString(u"LaunchiCal"_s)}}, noSetUp,
          [](MadeWindow *w, auto &) { EXPECT_TRUE(w->value(u"cKeepiCalOpenCheckbox"_s)); }},
-        {"DoNothing", {{u"LoadOrRefresh"_s, text(u"DoNothing"_s)}}, noSetUp,
+        {"DoNothing", {{u"LoadOrRefresh"_s, plistString(u"DoNothing"_s)}}, noSetUp,
          [](MadeWindow *w, auto &) { EXPECT_TRUE(w->value(u"cDoNotLoadiCalOrRefreshDock"_s)); }},
-        {"an unknown after-change text", {{u"LoadOrRefresh"_s, text(u"launchical"_s)}},
+        {"an unknown after-change text", {{u"LoadOrRefresh"_s, plistString(u"launchical"_s)}},
          [](MadeWindow *w) { w->setValue(u"cKeepiCalOpenCheckbox"_s, true); },
          [](MadeWindow *w, auto &) { EXPECT_TRUE(w->value(u"cRefreshTheDock"_s)); }},
-        {"ClosedColour greenblank", {{u"ClosedColour"_s, text(u"greenblank"_s)}}, noSetUp,
+        {"ClosedColour greenblank", {{u"ClosedColour"_s, plistString(u"greenblank"_s)}}, noSetUp,
          [](MadeWindow *w, auto &) {
              EXPECT_TRUE(w->value(u"closedgreenblankcheckbox"_s));
              EXPECT_TRUE(w->closedcolour.isEmpty());
          }},
-        {"OpenColour greenblank", {{u"OpenColour"_s, text(u"greenblank"_s)}},
+        {"OpenColour greenblank", {{u"OpenColour"_s, plistString(u"greenblank"_s)}},
          [](MadeWindow *w) { w->setValue(u"opengreencheckbox"_s, true); },
          [](MadeWindow *w, auto &) {
              EXPECT_TRUE(w->value(u"opengreencheckbox"_s)); // as it was: nothing turned on
              EXPECT_TRUE(w->value(u"closedredcheckbox"_s));
          }},
-        {"SetDate 3", {{u"SetDate"_s, text(u"3"_s)}}, noSetUp,
+        {"SetDate 3", {{u"SetDate"_s, plistString(u"3"_s)}}, noSetUp,
          [](MadeWindow *w, auto &) {
              EXPECT_TRUE(w->value(u"cSetDate"_s));
              EXPECT_EQ(w->popupMenu(u"pDatePopup"_s)->currentText(), u"4"_s);
@@ -179,8 +170,8 @@ TEST_F(SettingsFileTest, LoadsEachKeyIntoItsPlace)
              EXPECT_TRUE(w->selectionschanged);
          }},
         {"the daily option with its time", {{u"OpenTarnivelAtSetTime"_s, u"<true/>"_s},
-                                            {u"HoursField"_s, text(u"7"_s)},
-                                            {u"MinutesField"_s, text(u"30"_s)}},
+                                            {u"HoursField"_s, plistString(u"7"_s)},
+                                            {u"MinutesField"_s, plistString(u"30"_s)}},
          [](MadeWindow *w) { w->setValue(u"cOpenTarnivelAtSetTime"_s, false); },
          [](MadeWindow *w, auto &) {
              EXPECT_TRUE(w->textField(u"eHoursField"_s)->isEnabled());
@@ -190,7 +181,7 @@ TEST_F(SettingsFileTest, LoadsEachKeyIntoItsPlace)
         {"flags and the iCal location",
          {{u"VersionLastUsed"_s, u"<integer>150</integer>"_s}, {u"DoNotShowReminder"_s, u"<true/>"_s},
           {u"pHidePermissionsWindow"_s, u"<true/>"_s},
-          {u"iCalLocation"_s, text(u"file:///Other%20Apps/iCal.app/"_s)}},
+          {u"iCalLocation"_s, plistString(u"file:///Other%20Apps/iCal.app/"_s)}},
          noSetUp,
          [](MadeWindow *w, auto &) {
              EXPECT_EQ(appFlags().pVersionLastUsed, 150);
@@ -199,12 +190,12 @@ TEST_F(SettingsFileTest, LoadsEachKeyIntoItsPlace)
              EXPECT_EQ(w->iCalLocation, u"/Other Apps/iCal.app"_s);
          }},
         // Hand-edited files.
-        {"SetDate 99", {{u"SetDate"_s, text(u"99"_s)}}, noSetUp,
+        {"SetDate 99", {{u"SetDate"_s, plistString(u"99"_s)}}, noSetUp,
          [](MadeWindow *w, auto &) {
              EXPECT_TRUE(w->value(u"cSetDate"_s));
              EXPECT_EQ(w->popupMenu(u"pDatePopup"_s)->currentIndex(), 0);
          }},
-        {"SetDate -1", {{u"SetDate"_s, text(u"-1"_s)}}, noSetUp,
+        {"SetDate -1", {{u"SetDate"_s, plistString(u"-1"_s)}}, noSetUp,
          [](MadeWindow *w, auto &) { EXPECT_EQ(w->popupMenu(u"pDatePopup"_s)->currentIndex(), 0); }},
         {"an integer where a text belongs", {{u"HoursField"_s, u"<integer>5</integer>"_s}}, noSetUp,
          [](MadeWindow *w, const testsupport::RecordingUi &ui) {
@@ -212,7 +203,7 @@ TEST_F(SettingsFileTest, LoadsEachKeyIntoItsPlace)
              ASSERT_EQ(ui.messages.size(), 1);
              EXPECT_TRUE(ui.messages.first().contains(u"Key: HoursField"_s));
          }},
-        {"a command in the hours", {{u"HoursField"_s, text(u"1; touch pwned"_s)}}, noSetUp,
+        {"a command in the hours", {{u"HoursField"_s, plistString(u"1; touch pwned"_s)}}, noSetUp,
          [](MadeWindow *w, auto &) { EXPECT_EQ(w->textField(u"eHoursField"_s)->text(), u"1;"_s); }},
         {"not a property list", {}, [](MadeWindow *) {}, [](MadeWindow *w, const testsupport::RecordingUi &ui) {
              EXPECT_EQ(ui.messages.size(), 1);
@@ -258,7 +249,7 @@ TEST_F(SettingsFileTest, SavesTheTimeFieldsTidiedAndShowsThemSo)
 
 TEST_F(SettingsFileTest, SavesTheFixedDayTheLocationAndTheMarker)
 {
-    writeSettings({{u"VersionLastUsed"_s, u"<integer>150</integer>"_s}, {u"SetDate"_s, text(u"3"_s)}});
+    writeSettings({{u"VersionLastUsed"_s, u"<integer>150</integer>"_s}, {u"SetDate"_s, plistString(u"3"_s)}});
     window->mLoadPreferences();
     window->mWritePreferences();
     EXPECT_EQ(savedText(u"SetDate"_s), u"3"_s);

@@ -3,6 +3,7 @@
 // the update result.
 #include "platform/core/bundle.h"
 #include "platform/gui/application.h"
+#include "app/app.h"
 #include "shell/macpadversionchecksocket.h"
 #include "shell/toptoolbar.h"
 #include "support/overrides.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -29,7 +31,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The window with its controls and menu bar, without its Open event (which touches the system).
+// The window with its controls and menu bar, without its Open and Close events (which touch the
+// system and end the program).
 class MadeWindow : public wPrefs104 {
 public:
     QList<bool> resets;
@@ -37,6 +40,7 @@ public:
 
 protected:
     void Event_Open() override {}
+    void Event_Close() override {}
 };
 
 class SharedHandlersTest : public ::testing::Test {
@@ -157,6 +161,30 @@ TEST_F(SharedHandlersTest, CloseWindowItemCtrlWAndTheCloseButtonCloseTheWindow)
         EXPECT_EQ(closed.size(), 1) << what;
         EXPECT_FALSE(made->isVisible()) << what;
     }
+}
+
+// The application's Help items and the platform's Edit items, from the window's own menu bar.
+TEST_F(SharedHandlersTest, TheHelpAndEditItemsOfTheWindowsMenuBarReachTheirHandlers)
+{
+    App::instance()->_ApplicationAddMenuHandlers();
+    for (const char *name : {"HelpHowToDonate", "HelpSubmitAQuestion", "HelpKestriVanOnline"})
+        menuItem(QString::fromLatin1(name))->trigger();
+    EXPECT_EQ(ui.openedUrls, (QStringList{platform::donationPageUrl(), platform::contactMailUrl(),
+                                          platform::homePageUrl()}));
+
+    window->showSettingsPanel();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    QLineEdit *minutes = window->textField(u"eMinutesField"_s);
+    minutes->setEnabled(true);
+    minutes->setFocus();
+    minutes->setText(u"45"_s);
+    menuItem(u"EditSelectAll"_s)->trigger();
+    EXPECT_EQ(minutes->selectedText(), u"45"_s);
+    menuItem(u"EditCut"_s)->trigger();
+    EXPECT_EQ(minutes->text(), QString());
+    menuItem(u"EditPaste"_s)->trigger();
+    EXPECT_EQ(minutes->text(), u"45"_s);
 }
 
 TEST_F(SharedHandlersTest, ApplyAndRestoreRunTheWindowsOwnIconChange)

@@ -137,3 +137,34 @@ TEST_F(HttpClientTest, ANewGetEndsTheOneInFlight)
     EXPECT_EQ(pages[0][3].toByteArray(), "second");
     EXPECT_TRUE(errors.isEmpty());
 }
+
+// The limits are the client's own: each ends the request with its code, once.
+TEST_F(HttpClientTest, LimitsEndARequestWithTheirCodes)
+{
+    server.respondWith([](QTcpSocket *socket) {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + QByteArray(60, 'x')); // then stalls
+    });
+    client.setTimeLimit(200);
+    client.get(server.url(QStringLiteral("/")));
+    ASSERT_TRUE(waitForOutcome());
+    EXPECT_EQ(errors[0][0].toInt(), HttpClient::ReplyTooSlow);
+
+    errors.clear();
+    client.setTimeLimit(0);
+    client.setMaximumReplySize(50);
+    client.get(server.url(QStringLiteral("/")));
+    ASSERT_TRUE(waitForOutcome());
+    EXPECT_EQ(errors[0][0].toInt(), HttpClient::ReplyTooLarge);
+    EXPECT_FALSE(client.isBusy());
+    spin(300);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_TRUE(pages.isEmpty());
+
+    errors.clear();
+    client.setMaximumReplySize(100);
+    server.answer(200, QByteArray(100, 'y')); // exactly the limit
+    client.get(server.url(QStringLiteral("/")));
+    ASSERT_TRUE(waitForOutcome());
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0][3].toByteArray().size(), 100);
+}

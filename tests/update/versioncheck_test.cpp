@@ -3,15 +3,19 @@
 #include "shell/macpadversionchecksocket.h"
 #include "shell/versionwindow.h"
 #include "support/overrides.h"
+#include "support/peakmemory.h"
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QElapsedTimer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
 
 using namespace updatetest;
 
@@ -53,7 +57,7 @@ protected:
         socket.CheckVersion(MacPADVersionCheckSocket::updateUrl(), startupCheck);
         if (!waitUntil([this] { return !finished.isEmpty(); }))
             return -1;
-        spin(20); // raised once only
+        spin(150); // raised once only
         EXPECT_EQ(finished.size(), 1);
         return finished[0][0].toInt();
     }
@@ -258,7 +262,7 @@ TEST_F(VersionCheck, StartupFlagKeepsItsValueUntilTheNextCheck)
 
 TEST_F(VersionCheck, LargeAndBinaryRepliesGiveAResult)
 {
-    QByteArray binary(4 * 1024 * 1024, '\0');
+    QByteArray binary(900 * 1024, '\0'); // within the size limit
     for (qsizetype i = 0; i < binary.size(); ++i)
         binary[i] = char((i * 7919) % 251); // NULs, control and high bytes, and "<" among them
     binary.replace("<?xml", "<?xmL");
@@ -267,7 +271,65 @@ TEST_F(VersionCheck, LargeAndBinaryRepliesGiveAResult)
     EXPECT_EQ(checkAnswering(200, binary), 3);
     EXPECT_EQ(checkAnswering(200, binary + versionFile("2.0")), 5);
     EXPECT_EQ(checkAnswering(200, "<?xml>productVersion<<string>9" + binary.replace('<', '-')), 0);
-    EXPECT_EQ(checkAnswering(200, "<?xml" + QByteArray(4 * 1024 * 1024, '\xff')), 4);
+    EXPECT_EQ(checkAnswering(200, "<?xml" + QByteArray(900 * 1024, '\xff')), 4);
+}
+
+namespace {
+
+// Keeps the connection's send buffer full for as long as it is open.
+void sendWithoutEnd(QTcpSocket *socket, const QByteArray &head)
+{
+    socket->write(head);
+    const auto pump = [socket] {
+        while (socket->bytesToWrite() < 256 * 1024)
+            socket->write(QByteArray(64 * 1024, 'x'));
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, pump);
+    pump();
+}
+
+// One byte every 50 ms, for as long as the connection is open.
+void trickle(QTcpSocket *socket, const QByteArray &head)
+{
+    socket->write(head);
+    auto *timer = new QTimer(socket);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket] { socket->write("x"); });
+    timer->start(50);
+}
+
+} // namespace
+
+// Servers that never finish a reply: each check ends as a network failure (which a manual check
+// reports), the endless one as soon as the reply passes the size limit, the slow ones at the
+// time limit (shortened here), however the bytes trickle in.
+TEST_F(VersionCheck, ServersThatNeverFinishEndTheCheckAsAFailure)
+{
+    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n";
+    const QByteArray start = "<?xml version=\"1.0\"?>";
+    const struct {
+        const char *what;
+        int timeLimit;
+        LoopbackServer::Responder respond;
+    } cases[] = {
+        {"sends without end", MacPADVersionCheckSocket::TimeLimitMilliseconds,
+         [&](QTcpSocket *s) { sendWithoutEnd(s, head + "\r\n" + start); }},
+        {"promises more than any version file", MacPADVersionCheckSocket::TimeLimitMilliseconds,
+         [&](QTcpSocket *s) { s->write(head + "Content-Length: 2000000\r\n\r\n" + start); }},
+        {"promises a length it never delivers", 300,
+         [&](QTcpSocket *s) { s->write(head + "Content-Length: 500\r\n\r\n" + start); }},
+        {"stalls before the head", 300, [](QTcpSocket *) {}},
+        {"sends a byte at a time", 300, [&](QTcpSocket *s) { trickle(s, head + "\r\n" + start); }},
+    };
+    const long peakBefore = testsupport::peakResidentKilobytes();
+    for (const auto &c : cases) {
+        server.respondWith(c.respond);
+        socket.setTimeLimit(c.timeLimit);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        EXPECT_EQ(check(), 2) << c.what;
+        EXPECT_LT(elapsed.elapsed(), 3000) << c.what;
+    }
+    EXPECT_LT(testsupport::peakResidentKilobytes() - peakBefore, 64 * 1024);
 }
 
 namespace {

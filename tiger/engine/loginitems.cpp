@@ -8,19 +8,18 @@ namespace loginitems {
 const QString productWord = QStringLiteral("Tarnivel");
 const QString switcherName = QStringLiteral("Tarnivel Icon Switcher");
 
-namespace {
-void removeItemsNamed(const QString &word)
+bool removeItemsHolding(const QString &word)
 {
     if (!sGetListOfLoginItems().contains(word))
-        return;
+        return false;
     const qint32 count = platform::leadingInteger(sGetNumberOfLoginItems());
     // From the last position down, so a deletion never moves an item still to be looked at.
     for (qint32 position = count; position >= 1; --position) {
         if (sGetLoginNumber({position}).contains(word))
             sDeleteLoginItem_Number_({position});
     }
+    return true;
 }
-} // namespace
 
 void addUnlessPresent(const QString &plainPath)
 {
@@ -31,8 +30,8 @@ void addUnlessPresent(const QString &plainPath)
 
 void removeProgramItems()
 {
-    removeItemsNamed(productWord);
-    removeItemsNamed(switcherName);
+    removeItemsHolding(productWord);
+    removeItemsHolding(switcherName);
 }
 
 } // namespace loginitems

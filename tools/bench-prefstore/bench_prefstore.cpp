@@ -6,6 +6,7 @@
 //                                                 peak resident size in bytes
 #include "prefstore/containers.h"
 #include "prefstore/xmldictionary.h"
+#include "support/peakmemory.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,7 +15,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <sys/resource.h>
 
 using prefstore::Dictionary;
 using prefstore::DictionaryRef;
@@ -76,18 +76,11 @@ void ExportString(benchmark::State &state)
     }
 }
 
-long peakResidentKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 int peakMemory()
 {
-    const long before = peakResidentKilobytes();
+    const long before = testsupport::peakResidentKilobytes();
     DictionaryRef dictionary = loadOnce();
-    const long after = peakResidentKilobytes();
+    const long after = testsupport::peakResidentKilobytes();
     std::printf("%ld\n", (after - before) * 1024);
     return 0;
 }

@@ -11,7 +11,7 @@
    plistlib.dump does not, so the in-memory rows compare the work itself.
 3. A file of the same kind scaled to 10 MB is loaded once by bench-prefstore --peak-memory,
    which prints how far the peak resident size grew.
-The goals: ours at least three times faster both ways, and the peak under ten times the file.
+The goals: ours at least three times faster both ways, and the peak under five times the file.
 """
 import datetime
 import io
@@ -128,7 +128,7 @@ def main():
     factor = peak / big_size
     print(f"Peak memory loading a {big_size / 1e6:.1f} MB file ({keys} keys): "
           f"{peak / 1e6:.1f} MB = {factor:.1f} x the file "
-          f"({'goal met' if factor < 10 else 'GOAL MISSED'}: under 10 x)")
+          f"({'goal met' if factor < 5 else 'GOAL MISSED'}: under 5 x)")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,91 @@
+// The 10.4 window's Open and Close events: opening tidies what older versions left behind, loads
+// the settings and shows what the user may change; closing brings the daily job and the login
+// item in line with the check boxes, saves the settings and ends the program.
+#include "wprefs104.h"
+
+#include "platform/core/specialfolders.h"
+#include "platform/gui/application.h"
+#include "scriptwrappers/scriptwrappers.h"
+#include "shell/toptoolbar.h"
+#include "tiger/engine/icallocation.h"
+#include "tiger/engine/loginitems.h"
+#include "tiger/engine/tigersettingsfile.h"
+
+#include <QFileInfo>
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// Whoever may write this file of iCal's may install the icons without a password, and so may
+// leave it to the daily job.
+const QString crontabProbe = u"App-empty.icns"_s;
+} // namespace
+
+void wPrefs104::Event_Open()
+{
+    mRemoveMidnightScript();
+
+    // Every login item of the program goes; closing adds the switcher again when the box is
+    // still checked, so exactly one is left whatever older versions added.
+    const bool hadLoginItem = loginitems::removeItemsHolding(loginitems::productWord);
+
+    mRemoveOldv17VersionFromCron();
+
+    mLoadPreferences();
+    if (QFileInfo::exists(platform::preferencesFolder() + u'/' + tiger::tigerSettingsFileName))
+        mLoadPreferences();
+    else
+        mOldLoadPreferences();
+
+    // The box shows whether the program had a login item, whatever the settings say.
+    setValue(u"cAddToLoginItems"_s,
+             hadLoginItem || sGetListOfLoginItems().contains(loginitems::switcherName));
+
+    showSettingsPanel();
+    if (TopToolBar *toolbar = topToolBar())
+        toolbar->Settings->setPushed(true);
+
+    tiger::resolveiCalLocation(iCalLocation, DestinationLocation, [this] { mChooseNewiCalLocation(); });
+    updateDailyOptionAvailability();
+
+    showWelcomeWindowIfDue();
+}
+
+void wPrefs104::updateDailyOptionAvailability()
+{
+    // Without iCal (the user cancelled the search) nothing shows the icons may be written.
+    const bool writable = !DestinationLocation.isEmpty()
+                          && QFileInfo(DestinationLocation + u'/' + crontabProbe).isWritable();
+    pCrontabavailable = writable;
+    QWidget *daily = control(u"cOpenTarnivelAtSetTime"_s);
+    if (writable) {
+        // While the fixed day is on the daily job would change nothing.
+        if (!value(u"cSetDate"_s))
+            daily->setEnabled(true);
+        return;
+    }
+    daily->setEnabled(false);
+    setValue(u"cOpenTarnivelAtSetTime"_s, false);
+    staticText(u"tOpenTarnivelAtMidnight"_s)->setText(u"This option is not available for non-admin users."_s);
+}
+
+void wPrefs104::Event_Close()
+{
+    mRemoveMidnightScript();
+
+    mRemoveFromCron();
+    if (value(u"cOpenTarnivelAtSetTime"_s) && control(u"cOpenTarnivelAtSetTime"_s)->isEnabled())
+        mAddNewCrontab();
+
+    if (value(u"cAddToLoginItems"_s))
+        mAddToLoginItems();
+    else
+        mRemoveFromLoginItems();
+
+    mWritePreferences();
+
+    // Closing the settings window ends the program.
+    if (platform::Application *application = platform::Application::instance())
+        application->quit(0);
+}
