@@ -2,10 +2,10 @@
 // <folder>/tiger-settings.png, <folder>/tiger-about.png, <folder>/leopard-settings.png and
 // <folder>/leopard-about.png (default folder: docs).
 //
-// The 10.4 window is shown as it is made, with the colour choices the default settings turn on;
-// its Open event does not run, so nothing of this machine (crontab, login items, settings files)
-// is read or changed. The 10.5 window is shown after its Open event, on an empty home folder of
-// the tool's own: the default settings, the Settings panel in view.
+// Both windows are shown after their Open events, on a home folder, system tree, autostart folder
+// and crontab of the tool's own: the default settings, the Settings panel in view. The 10.4
+// window finds an iCal of the tool's own that its user may write, so its daily option is offered.
+// Nothing of this machine (crontab, login items, settings files) is read or changed.
 #include "leopard/wprefs105.h"
 #include "platform/core/bundle.h"
 #include "shell/macpadversionchecksocket.h"
@@ -14,20 +14,48 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
 
 namespace {
 
-class TigerScreenshotWindow : public wPrefs104 {
-protected:
-    void Event_Open() override
-    {
-        setValue(QStringLiteral("closedredcheckbox"), true);
-        setValue(QStringLiteral("openredcheckbox"), true);
+// A crontab that holds nothing and keeps nothing: the 10.4 window's Open event asks for the
+// crontab to take an older version's job line out of it.
+const char emptyCrontab[] = "#!/bin/sh\n"
+                            "if [ \"$1\" = -l ]; then echo \"no crontab for $(id -un)\" >&2; exit 1; fi\n";
+
+bool writeFile(const QString &path, const QByteArray &contents, QFile::Permissions permissions = {})
+{
+    QFile file(path);
+    if (!QDir().mkpath(QFileInfo(path).path()) || !file.open(QIODevice::WriteOnly) || file.write(contents) < 0)
+        return false;
+    file.close();
+    return !permissions || file.setPermissions(permissions);
+}
+
+// The surroundings the Open events look at, all in `folder`: the home folder (its autostart
+// folder too), the system tree with an iCal, and the crontab first on PATH.
+bool makeSurroundings(const QString &folder)
+{
+    const QString home = folder + QStringLiteral("/home");
+    const QString root = folder + QStringLiteral("/root");
+    const QString bin = folder + QStringLiteral("/bin");
+    qputenv("HOME", home.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toLocal8Bit());
+    qputenv("TARNIVEL_SYSTEM_ROOT", root.toLocal8Bit());
+    qputenv("PATH", bin.toLocal8Bit() + ':' + qgetenv("PATH"));
+    bool ok = QDir().mkpath(home + QStringLiteral("/Library/Preferences"))
+              && writeFile(bin + QStringLiteral("/crontab"), emptyCrontab,
+                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const char *icon : {"App.icns", "App-empty.icns", "iCal-Empty.icns"}) {
+        ok = ok && writeFile(root + QStringLiteral("/Applications/iCal.app/Contents/Resources/") + QLatin1String(icon),
+                             QByteArrayLiteral("placeholder"));
     }
-};
+    return ok;
+}
 
 bool save(QWidget *window, const QString &path)
 {
@@ -69,11 +97,12 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Nothing below should look at the home folder or the system tree; make sure it cannot.
-    QTemporaryDir home;
-    QTemporaryDir root;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("TARNIVEL_SYSTEM_ROOT", root.path().toLocal8Bit());
+    // Nothing below may look at this machine's home folder, system tree, login items or crontab.
+    QTemporaryDir surroundings;
+    if (!surroundings.isValid() || !makeSurroundings(surroundings.path())) {
+        std::fprintf(stderr, "cannot make the windows' surroundings in %s\n", qPrintable(surroundings.path()));
+        return 1;
+    }
 
     QApplication app(argc, argv);
     platform::setContentsFolderOverride(QStringLiteral(TARNIVEL_APP_DIR "/Contents"));
@@ -83,10 +112,10 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    bool ok = render<TigerScreenshotWindow>(folder + QStringLiteral("/tiger"));
-    // The Open event's silent update check would ask the maker's real host: it asks a port on
+    // The Open events' silent update check would ask the maker's real host: it asks a port on
     // this machine that nobody listens on instead.
     MacPADVersionCheckSocket::setBundleValues(QStringLiteral("127.0.0.1:1"), platform::shortVersionString());
+    bool ok = render<wPrefs104>(folder + QStringLiteral("/tiger"));
     ok = render<wPrefs105>(folder + QStringLiteral("/leopard")) && ok;
     return ok ? 0 : 1;
 }
