@@ -44,15 +44,21 @@ const QString nonAdminNote = u"This option is not available for non-admin users.
 class OpenedWindow : public wPrefs104 {
 public:
     int checksStarted = 0;
+    // A request ended while the window's controls are being deleted must not count into a
+    // window that is half gone.
+    ~OpenedWindow() override { disconnect(m_counting); }
 
 protected:
     void CreateControls() override
     {
         wPrefs104::CreateControls();
         auto *manager = versionSocket()->findChild<QNetworkAccessManager *>();
-        connect(manager, &QNetworkAccessManager::finished, this, [this] { ++checksStarted; });
+        m_counting = connect(manager, &QNetworkAccessManager::finished, this, [this] { ++checksStarted; });
     }
     QString runningExecutable() const override { return QStringLiteral(TARNIVEL_APP_DIR "/Contents/MacOS/Tarnivel"); }
+
+private:
+    QMetaObject::Connection m_counting;
 };
 
 using testsupport::plistBoolean;
