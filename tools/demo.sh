@@ -157,9 +157,9 @@ run_under_xvfb() {
   fi
   # The Close button (PushButton1 of tiger/wprefs104controls.cpp) is at 312,566 (80 x 20) in the
   # window's 616 x 600 content area, which lies below the menu bar at the window's bottom.
-  local HEIGHT=0
-  eval "$(xdotool getwindowgeometry --shell "$window" | grep '^HEIGHT=')"
-  xdotool mousemove --window "$window" $((312 + 40)) $((HEIGHT - 600 + 566 + 10)) click 1
+  local height
+  height=$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^HEIGHT=\([0-9]*\)$/\1/p')
+  xdotool mousemove --window "$window" $((312 + 40)) $((${height:-600} - 600 + 566 + 10)) click 1
   echo "Clicked its Close button."
   local waited_for=0
   while kill -0 "$program" 2>/dev/null && [ $waited_for -lt 200 ]; do sleep 0.1; waited_for=$((waited_for + 1)); done
