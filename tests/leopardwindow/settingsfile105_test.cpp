@@ -371,14 +371,7 @@ TEST_F(LeopardSettingsFileTest, ImportsTheOlderFileOverTheDefaults)
 TEST_F(LeopardSettingsFileTest, AMissingOrDamagedOlderFileImportsNothingButShowsTheColours)
 {
     const QByteArray fork = testsupport::resourceForkWithStrings({{103, "blue"}, {101, "-70"}});
-    QByteArray truncated = testsupport::appleDouble(fork);
-    truncated.truncate(truncated.size() / 2);
-    QByteArray hostile = testsupport::appleDouble(fork);
-    testsupport::putU32(hostile, testsupport::appledoublelayout::forkOffsetField, 0xFFFFFFF0u);
-    QByteArray longFork = testsupport::appleDouble(fork);
-    testsupport::putU32(longFork, testsupport::appledoublelayout::forkLengthField, 0x7FFFFFFFu);
-
-    for (const QByteArray &appleDouble : {QByteArray(), truncated, hostile, longFork}) {
+    for (const QByteArray &appleDouble : testsupport::unreadableAppleDoubles(fork)) {
         remake();
         QFile::remove(tree.preferencesFolder() + u"/._Tarnivel Preferences"_s);
         if (!appleDouble.isNull())

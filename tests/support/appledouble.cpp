@@ -108,4 +108,15 @@ QString writeOldPreferences(const QString &preferencesFolder, const QMap<qint16,
     return path;
 }
 
+QList<QByteArray> unreadableAppleDoubles(const QByteArray &resourceFork)
+{
+    QByteArray truncated = appleDouble(resourceFork);
+    truncated.truncate(truncated.size() / 2);
+    QByteArray offsetPastEnd = appleDouble(resourceFork);
+    putU32(offsetPastEnd, appledoublelayout::forkOffsetField, 0xFFFFFFF0u);
+    QByteArray lengthBeyondFile = appleDouble(resourceFork);
+    putU32(lengthBeyondFile, appledoublelayout::forkLengthField, 0x7FFFFFFFu);
+    return {QByteArray(), truncated, offsetPastEnd, lengthBeyondFile};
+}
+
 } // namespace testsupport

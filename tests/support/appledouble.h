@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <QString>
 
@@ -34,6 +35,11 @@ constexpr int forkLengthField = forkEntry + 8;
 void writeFileWithResourceFork(const QString &path, const QByteArray &appleDoubleFile);
 // The old settings file "Tarnivel Preferences" in that Preferences folder with these "STR " values.
 QString writeOldPreferences(const QString &preferencesFolder, const QMap<qint16, QByteArray> &strings);
+
+// The older settings file's AppleDouble files that must import nothing: none at all (a null
+// array), and one holding `resourceFork` cut in half, with its fork's offset past the end, and
+// with a fork length far beyond the file.
+QList<QByteArray> unreadableAppleDoubles(const QByteArray &resourceFork);
 
 // Big-endian writers, for patching fields.
 void putU16(QByteArray &bytes, int offset, quint16 value);

@@ -411,12 +411,7 @@ TEST_F(SettingsFileTest, ImportsTheOlderFileOverTheDefaults)
 TEST_F(SettingsFileTest, AMissingOrDamagedOlderFileImportsNothingButShowsTheColours)
 {
     const QByteArray fork = testsupport::resourceForkWithStrings({{103, "blue"}, {111, "True"}});
-    QByteArray truncated = testsupport::appleDouble(fork);
-    truncated.truncate(truncated.size() / 2);
-    QByteArray hostile = testsupport::appleDouble(fork);
-    testsupport::putU32(hostile, testsupport::appledoublelayout::forkOffsetField, 0xFFFFFFF0u);
-
-    for (const QByteArray &appleDouble : {QByteArray(), truncated, hostile}) {
+    for (const QByteArray &appleDouble : testsupport::unreadableAppleDoubles(fork)) {
         delete window;
         window = platform::Window::make<MadeWindow>();
         QFile::remove(tree.preferencesFolder() + u"/._Tarnivel Preferences"_s);
