@@ -5,7 +5,6 @@
 #include "platform/core/specialfolders.h"
 #include "platform/core/ui.h"
 #include "platform/gui/application.h"
-#include "shell/toptoolbar.h"
 #include "tiger/engine/icallocation.h"
 #include "tiger/engine/launchagent.h"
 
@@ -67,9 +66,7 @@ void wPrefs105::Event_Open()
     else
         mOldLoadPreferences();
 
-    showSettingsPanel();
-    if (TopToolBar *toolbar = topToolBar())
-        toolbar->Settings->setPushed(true);
+    showSettingsPanelAndItsItem();
     showWelcomeWindowIfDue();
 }
 
@@ -79,18 +76,6 @@ void wPrefs105::Event_Close()
     mWritePreferences();
     if (platform::Application *application = platform::Application::instance())
         application->quit(0);
-}
-
-// The About panel comes into view before the Settings panel goes out of it.
-bool wPrefs105::_helpabouttarnivel_Action()
-{
-    show();
-    raise();
-    moveControl(u"rAbout"_s, 0, 0);
-    moveControl(u"rSettings"_s, controlPosition(u"rSettings"_s).x(), HiddenPanelTop);
-    if (TopToolBar *toolbar = topToolBar())
-        toolbar->About->setPushed(true);
-    return false;
 }
 
 void wPrefs105::StaticText13_Open() { setVersionLabel(u"StaticText13"_s); }

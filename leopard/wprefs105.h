@@ -31,9 +31,6 @@ public:
     QString opencolour;          // "red", "green", "blue", "orange", "pink", "purple" or "black"
     QString closedcolour;        // from the same seven
 
-    // The About menu item: the window to the front with the About panel in view.
-    bool _helpabouttarnivel_Action() override;
-
     // The 10.5 settings file: the load applies it to the controls, the window's place, the iCal
     // location and the application's flags, and starts the silent update check when the
     // automatic check is on; the save writes the settings back (VersionLastUsed always 193, the

@@ -34,6 +34,20 @@ void SettingsWindow::showSettingsPanel()
     moveControl(settingsPanel, 0, 0);
 }
 
+void SettingsWindow::showAboutPanelAndItsItem()
+{
+    showAboutPanel();
+    if (TopToolBar *toolbar = topToolBar())
+        toolbar->About->setPushed(true);
+}
+
+void SettingsWindow::showSettingsPanelAndItsItem()
+{
+    showSettingsPanel();
+    if (TopToolBar *toolbar = topToolBar())
+        toolbar->Settings->setPushed(true);
+}
+
 void SettingsWindow::mDeleteIconCache() { tiger::mDeleteIconCache(); }
 
 QString SettingsWindow::iconFolder() const
@@ -92,9 +106,7 @@ bool SettingsWindow::_helpabouttarnivel_Action()
 {
     show();
     raise();
-    showAboutPanel();
-    if (TopToolBar *toolbar = topToolBar())
-        toolbar->About->setPushed(true);
+    showAboutPanelAndItsItem();
     return false;
 }
 
@@ -102,9 +114,7 @@ bool SettingsWindow::_FilePreferences_Action()
 {
     show();
     raise();
-    showSettingsPanel();
-    if (TopToolBar *toolbar = topToolBar())
-        toolbar->Settings->setPushed(true);
+    showSettingsPanelAndItsItem();
     return false;
 }
 

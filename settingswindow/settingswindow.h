@@ -32,9 +32,13 @@ public:
     static constexpr int HiddenPanelTop = 1000;
 
     // The panel shown stands at the top left; the other goes down to HiddenPanelTop and keeps
-    // its Left. The panels' controls move with them.
+    // its Left. The panels' controls move with them. The About panel comes into view before
+    // the Settings panel goes; the Settings panel comes after the About panel has gone.
     void showAboutPanel();
     void showSettingsPanel();
+    // The same with the panel's toolbar item pushed, as after opening and the menu items.
+    void showAboutPanelAndItsItem();
+    void showSettingsPanelAndItsItem();
 
     // The Dock icon cache clean-up that follows every successful change.
     void mDeleteIconCache();
@@ -48,7 +52,7 @@ public:
 
     // Menu handlers. Each returns false, as every menu handler of the system does.
     bool _fileclosewindow_Action();
-    virtual bool _helpabouttarnivel_Action();
+    bool _helpabouttarnivel_Action();
     bool _FilePreferences_Action();
     bool _HelpCheckForUpdates_Action();
 

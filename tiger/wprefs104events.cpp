@@ -6,7 +6,6 @@
 #include "platform/core/specialfolders.h"
 #include "platform/gui/application.h"
 #include "scriptwrappers/scriptwrappers.h"
-#include "shell/toptoolbar.h"
 #include "tiger/engine/icallocation.h"
 #include "tiger/engine/loginitems.h"
 #include "tiger/engine/tigersettingsfile.h"
@@ -42,9 +41,7 @@ void wPrefs104::Event_Open()
     setValue(u"cAddToLoginItems"_s,
              hadLoginItem || sGetListOfLoginItems().contains(loginitems::switcherName));
 
-    showSettingsPanel();
-    if (TopToolBar *toolbar = topToolBar())
-        toolbar->Settings->setPushed(true);
+    showSettingsPanelAndItsItem();
 
     tiger::resolveiCalLocation(iCalLocation, DestinationLocation, [this] { mChooseNewiCalLocation(); });
     updateDailyOptionAvailability();
