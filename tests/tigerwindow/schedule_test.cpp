@@ -5,6 +5,7 @@
 #include "support/autostartfolder.h"
 #include "support/mactree.h"
 #include "support/overrides.h"
+#include "support/plistdocument.h"
 #include "support/process.h"
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
@@ -197,6 +198,20 @@ TEST_F(ScheduleTest, ATimeFieldThatIsNoTimeWritesNoJobLine)
 
     crontab::addJobLine(u"7"_s, u"5"_s, command);
     EXPECT_EQ(installed(), u"0 5 * * * backup\n\n5\t7\t*\t*\t*\t"_s + command + u'\n');
+}
+
+// A hand-edited settings file can hold a time of three digits: the job line judges it whole.
+TEST_F(ScheduleTest, AStoredTimeOfThreeDigitsSchedulesNothingAndShowsTheMessage)
+{
+    install(u"0 5 * * * backup\n"_s);
+    testsupport::writeFile(tree.preferencesFolder() + u"/com.kestrivan.tarnivel-tiger-preferences.plist"_s,
+                           testsupport::plistDocument({{u"AutoVersionCheck"_s, testsupport::plistBoolean(false)},
+                                                       {u"HoursField"_s, testsupport::plistString(u"123"_s)},
+                                                       {u"MinutesField"_s, testsupport::plistString(u"30"_s)}}));
+    window->mLoadPreferences();
+    close(true);
+    EXPECT_EQ(installed(), u"0 5 * * * backup\n"_s); // not a job at 12:30
+    EXPECT_EQ(ui.messages, QStringList{crontab::scheduleErrorMessage});
 }
 
 // The real crontab, run as a throwaway unprivileged account made for this test alone.
