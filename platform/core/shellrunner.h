@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace platform {
@@ -7,5 +8,19 @@ namespace platform {
 // Runs one command line through /bin/sh (so "~" expands), waits for it and returns its
 // standard output with its error output included.
 QString runShell(const QString &commandLine);
+
+// How a command line ended, for a caller that must tell the output from the error output and
+// a good end from a failure.
+struct ShellResult {
+    bool exited = false; // started and ended by itself, neither killed nor unable to start
+    int exitCode = -1;
+    QByteArray standardOutput;
+    QByteArray standardError;
+
+    bool succeeded() const { return exited && exitCode == 0; }
+};
+
+// As runShell, with the output kept as bytes, the two streams apart and the exit status.
+ShellResult runShellForResult(const QString &commandLine);
 
 } // namespace platform

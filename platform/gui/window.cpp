@@ -87,6 +87,19 @@ bool isContainer(ControlKind kind)
     return kind == ControlKind::Placard || kind == ControlKind::Rectangle || kind == ControlKind::GroupBox;
 }
 
+// What a text field lets the user type or paste (empty: anything). The limits are a validator's,
+// not QLineEdit's maximum length: that would also cut a text set in code, such as a stored value
+// the window must see whole to judge it.
+QString typedTextPattern(const ControlSpec &row)
+{
+    int length = row.maxLength;
+    if (!row.digitsOnly.isEmpty())
+        length = length > 0 ? std::min(length, int(row.digitsOnly.size())) : int(row.digitsOnly.size());
+    if (length <= 0)
+        return {};
+    return (row.digitsOnly.isEmpty() ? QStringLiteral("(?s).{0,%1}") : QStringLiteral("\\d{0,%1}")).arg(length);
+}
+
 } // namespace
 
 Window::Window(QWidget *parent)
@@ -253,12 +266,8 @@ QWidget *Window::makeWidget(const ControlSpec &row)
     }
     case ControlKind::TextField: {
         auto *field = new QLineEdit(row.text, m_content);
-        if (row.maxLength > 0)
-            field->setMaxLength(row.maxLength);
-        if (!row.digitsOnly.isEmpty()) {
-            const QString pattern = QStringLiteral("\\d{0,%1}").arg(row.digitsOnly.size());
+        if (const QString pattern = typedTextPattern(row); !pattern.isEmpty())
             field->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), field));
-        }
         field->setAlignment(Qt::AlignRight);
         field->installEventFilter(this);
         widget = field;

@@ -90,7 +90,7 @@ struct ControlSpec {
     int tab = 0;               // tab index within its container
     unsigned flags = 0;
     int fontSize = 0;          // pixels (a Mac point is a pixel); 0: 13, or 11 with SmallFont
-    int maxLength = 0;         // text fields: at most so many characters (0: no limit)
+    int maxLength = 0;         // text fields: at most so many characters typed (0: no limit)
     QString digitsOnly;        // text fields: a mask such as "##" allows digits only
     QColor fill;               // rectangles
     QColor border;             // rectangles

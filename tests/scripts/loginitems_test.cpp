@@ -162,6 +162,30 @@ TEST_F(LoginItemScripts, AddingNeverReplacesAnotherEntry)
     EXPECT_EQ(run(173), QStringLiteral("Tarnivel Icon Switcher, Tarnivel Icon Switcher"));
 }
 
+// The entry is written into a file the script makes itself, never through a link standing at a
+// name it could pick, and renamed into place.
+TEST_F(LoginItemScripts, AddingWritesThroughNoLinkInTheFolder)
+{
+    const QString precious = tree.rootPath(QStringLiteral("elsewhere/precious"));
+    const QString unmade = tree.rootPath(QStringLiteral("elsewhere/unmade"));
+    testsupport::writeFile(precious, "precious\n");
+    QDir().mkpath(autostart());
+    const QString entry = autostart() + QStringLiteral("/Tarnivel-Icon-Switcher.desktop");
+    ASSERT_TRUE(QFile::link(precious, entry + QStringLiteral(".new")));
+    ASSERT_TRUE(QFile::link(unmade, entry));
+
+    run(175, {makeBundle(tree.rootPath(QStringLiteral("Apps/Tarnivel Icon Switcher.app")))});
+
+    EXPECT_EQ(testsupport::readFile(precious), "precious\n");
+    EXPECT_FALSE(QFileInfo::exists(unmade));
+    EXPECT_TRUE(QFileInfo(entry).isSymLink()); // the user's link stays as it was
+    EXPECT_EQ(run(173), QStringLiteral("Tarnivel Icon Switcher"));
+    EXPECT_EQ(QDir(autostart()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("Tarnivel-Icon-Switcher-2.desktop"),
+                           QStringLiteral("Tarnivel-Icon-Switcher.desktop"),
+                           QStringLiteral("Tarnivel-Icon-Switcher.desktop.new")}));
+}
+
 TEST_F(LoginItemScripts, AnAbsoluteXdgConfigHomeHoldsTheEntriesARelativeOneIsIgnored)
 {
     const QString config = tree.homePath(QStringLiteral("my config"));

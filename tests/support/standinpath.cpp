@@ -6,15 +6,20 @@
 
 namespace testsupport {
 
-const QByteArray recordingCrontab = R"(dir=$(dirname "$0")
+QByteArray recordingCrontab(const QByteArray &listing)
+{
+    const QByteArray usualListing = R"(if [ -f "$dir/installed" ]; then cat "$dir/installed"
+      else echo "${NO_CRONTAB_ANSWER:-crontab: no crontab for tester}" >&2; exit 1; fi)";
+    return R"(dir=$(dirname "$0")
 printf '%s\n' "$*" >>"$dir/calls"
 case $1 in
-  -l) if [ -f "$dir/installed" ]; then cat "$dir/installed"
-      else echo "${NO_CRONTAB_ANSWER:-crontab: no crontab for tester}" >&2; exit 1; fi ;;
+  -l) )" + (listing.isEmpty() ? usualListing : listing)
+           + R"( ;;
   -r) rm -f "$dir/installed" ;;
   *) cp "$1" "$dir/installed" ;;
 esac
 )";
+}
 
 StandInPath::StandInPath()
     : m_oldPath(qgetenv("PATH"))
@@ -31,7 +36,10 @@ void StandInPath::add(const QString &name, const QByteArray &body) const
                           QFile::permissions(path(name)) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
 }
 
-void StandInPath::addRecordingCrontab() const { add(QStringLiteral("crontab"), recordingCrontab); }
+void StandInPath::addRecordingCrontab(const QByteArray &listing) const
+{
+    add(QStringLiteral("crontab"), recordingCrontab(listing));
+}
 
 QStringList StandInPath::calls() const
 {

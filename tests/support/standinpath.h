@@ -19,8 +19,9 @@ public:
     QString path(const QString &name) const { return m_folder.path() + QLatin1Char('/') + name; }
     // Writes an executable /bin/sh script `name` with this body.
     void add(const QString &name, const QByteArray &body) const;
-    // The recording crontab below as `crontab`.
-    void addRecordingCrontab() const;
+    // The recording crontab below as `crontab`; with `listing`, "crontab -l" runs that shell
+    // text in place of its usual answer.
+    void addRecordingCrontab(const QByteArray &listing = {}) const;
     // The lines the stand-ins logged to the file "calls" beside them.
     QStringList calls() const;
     // An environment whose PATH starts with the stand-ins.
@@ -31,9 +32,9 @@ private:
     QByteArray m_oldPath;
 };
 
-// A crontab that keeps the user's crontab in the file "installed" beside it and logs each call to
-// "calls". With no crontab it answers as the Mac's did, or as Debian's does when NO_CRONTAB_ANSWER
-// says so.
-extern const QByteArray recordingCrontab;
+// A crontab that keeps the user's crontab in the file "installed" beside it ("$dir/installed" in
+// `listing`) and logs each call to "calls". With no crontab it answers as the Mac's did, or as
+// Debian's does when NO_CRONTAB_ANSWER says so.
+QByteArray recordingCrontab(const QByteArray &listing = {});
 
 } // namespace testsupport

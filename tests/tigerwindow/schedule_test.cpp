@@ -5,6 +5,7 @@
 #include "support/autostartfolder.h"
 #include "support/mactree.h"
 #include "support/overrides.h"
+#include "support/plistdocument.h"
 #include "support/process.h"
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
@@ -14,12 +15,27 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
 #include <optional>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -61,13 +77,19 @@ protected:
         if (daily)
             window->mAddNewCrontab();
     }
-    std::optional<QString> installed() const
+    std::optional<QByteArray> installedBytes() const
     {
         if (!QFile::exists(bin.path(u"installed"_s)))
             return std::nullopt;
-        return QString::fromUtf8(testsupport::readFile(bin.path(u"installed"_s)));
+        return testsupport::readFile(bin.path(u"installed"_s));
     }
-    void install(const QString &crontab) const { testsupport::writeFile(bin.path(u"installed"_s), crontab.toUtf8()); }
+    std::optional<QString> installed() const
+    {
+        const std::optional<QByteArray> bytes = installedBytes();
+        return bytes ? std::optional(QString::fromUtf8(*bytes)) : std::nullopt;
+    }
+    void installBytes(const QByteArray &crontab) const { testsupport::writeFile(bin.path(u"installed"_s), crontab); }
+    void install(const QString &crontab) const { installBytes(crontab.toUtf8()); }
     QString job(const QString &hours, const QString &minutes) const
     {
         QString command = tree.rootPath(u"Applications/Tarnivel.app/Contents/Resources/"
@@ -75,12 +97,56 @@ protected:
         return minutes + u'\t' + hours + u"\t*\t*\t*\t"_s + command.replace(u" "_s, u"\\ "_s) + u'\n';
     }
     QString documents(const QString &name) const { return tree.homePath(u"Documents/"_s + name); }
+    // Closing with the daily option when the Documents folder takes no more bytes: the crontab
+    // stays as it was and the message shows.
+    void expectAFullDocumentsFolderToChangeNothing(const std::function<void()> &closeOnFullFolder)
+    {
+        const QByteArray before = "# " + QByteArray(4000, 'x') + "\n0 5 * * * backup\n";
+        installBytes(before);
+        setTime(u"07"_s, u"30"_s);
+        closeOnFullFolder();
+        EXPECT_EQ(installedBytes(), before);
+        EXPECT_EQ(ui.messages, QStringList{crontab::scheduleErrorMessage});
+        EXPECT_EQ(bin.calls(), (QStringList{u"-l"_s, u"-l"_s}));
+        EXPECT_FALSE(QFile::exists(documents(u"TarnivelTemp2"_s)));
+    }
 
     testsupport::MacTree tree;
     testsupport::RecordingUi ui;
     testsupport::StandInPath bin;
     testsupport::ContentsFolderOverride contents{QStringLiteral(TARNIVEL_APP_DIR "/Contents")};
     PlacedWindow *window = nullptr;
+};
+
+// Ends the test program with a failure when what it guards still runs after half a minute, so a
+// wait that would never end fails the test instead of holding it up until its time limit.
+class HangGuard {
+public:
+    explicit HangGuard(std::string what)
+        : m_thread([this, what = std::move(what)] {
+            std::unique_lock lock(m_mutex);
+            if (!m_ended.wait_for(lock, std::chrono::seconds(30), [this] { return m_done; })) {
+                std::fprintf(stderr, "still waiting after 30 s: %s\n", what.c_str());
+                std::_Exit(1);
+            }
+        })
+    {
+    }
+    ~HangGuard()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_ended.notify_one();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_done = false;
+    std::thread m_thread;
 };
 
 struct CrontabCase {
@@ -175,7 +241,8 @@ TEST_F(ScheduleTest, ATimeFieldThatIsNoTimeWritesNoJobLine)
     struct Case {
         QString hours, minutes;
     };
-    const QList<Case> cases = {{u"7; touch pwned"_s, u"30"_s},
+    const QList<Case> cases = {{u"24"_s, u"30"_s},
+                               {u"7; touch pwned"_s, u"30"_s},
                                {u"07\n* * * * * touch pwned"_s, u"30"_s},
                                {u"99"_s, u"30"_s},
                                {u""_s, u"30"_s},
@@ -199,8 +266,176 @@ TEST_F(ScheduleTest, ATimeFieldThatIsNoTimeWritesNoJobLine)
     EXPECT_EQ(installed(), u"0 5 * * * backup\n\n5\t7\t*\t*\t*\t"_s + command + u'\n');
 }
 
+// Latin-1, bytes that are no UTF-8 at all, a CR inside a line and a last line without its line
+// end all come back as listed.
+TEST_F(ScheduleTest, TheUsersLinesComeBackByteForByte)
+{
+    const QByteArray own = "0 5 * * * /srv/sauvegarde-caf\xe9.sh\n"
+                           "# \xff\xfe not UTF-8 \xc3\n"
+                           "0 6 * * * dos-line\r\n";
+    const QByteArray last = "0 7 * * * last-line-without-its-end";
+    setTime(u"07"_s, u"30"_s);
+    for (const bool daily : {false, true}) {
+        SCOPED_TRACE(daily ? "daily" : "not daily");
+        installBytes(own + "\n30\t07\t*\t*\t*\t/old/MacOS/Tarnivel\n" + last);
+        close(daily);
+        QByteArray expected = own + last + '\n';
+        if (daily)
+            expected += '\n' + job(u"07"_s, u"30"_s).toUtf8();
+        EXPECT_EQ(installedBytes(), expected);
+    }
+}
+
+// A listing that fails tells nothing of the crontab: nothing is deleted or written, and the job is
+// not added (the message says so). Only "no crontab for <user>" with status 1 means there is none.
+TEST_F(ScheduleTest, AListingThatFailsChangesNothing)
+{
+    struct Case {
+        const char *name;
+        QByteArray listing;
+    };
+    const QList<Case> cases = {
+        {"status 1, silent", "exit 1"},
+        {"status 1 with a message", "echo 'crontab: cannot open your crontab: Permission denied' >&2; exit 1"},
+        {"killed", "kill -KILL $$"},
+        {"the no-crontab answer with another status", "echo 'no crontab for tester' >&2; exit 2"},
+        {"not to be found", "exec \"$dir/missing\""},
+    };
+    const QByteArray before = "0 5 * * * backup\n\n30\t07\t*\t*\t*\t/old/MacOS/Tarnivel\n";
+    setTime(u"07"_s, u"30"_s);
+    for (const Case &c : cases) {
+        for (const bool daily : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (daily ? ", daily" : ""));
+            bin.addRecordingCrontab(c.listing);
+            installBytes(before);
+            QFile::remove(bin.path(u"calls"_s));
+            ui.messages.clear();
+            close(daily);
+            EXPECT_EQ(installedBytes(), before);
+            EXPECT_EQ(bin.calls(), (daily ? QStringList{u"-l"_s, u"-l"_s} : QStringList{u"-l"_s}));
+            EXPECT_EQ(ui.messages, daily ? QStringList{crontab::scheduleErrorMessage} : QStringList());
+        }
+    }
+}
+
+TEST_F(ScheduleTest, WarningsOnStandardErrorNeverReachTheCrontab)
+{
+    bin.addRecordingCrontab(R"(echo "crontab: warning: the clock is behind" >&2; cat "$dir/installed")");
+    installBytes("0 5 * * * backup\n");
+    setTime(u"07"_s, u"30"_s);
+    close(true);
+    close(true);
+    EXPECT_EQ(installedBytes(), "0 5 * * * backup\n\n" + job(u"07"_s, u"30"_s).toUtf8());
+}
+
+// A real full file system: a small tmpfs over the Documents folder, in a mount namespace of the
+// test's main thread (where the window and the programs it starts run).
+TEST_F(ScheduleTest, AFullFileSystemUnderDocumentsChangesNothing)
+{
+    if (!testsupport::runningAsRoot())
+        GTEST_SKIP() << "mounting a file system needs root";
+    const QByteArray folder = QFile::encodeName(tree.homePath(u"Documents"_s));
+    QDir().mkpath(tree.homePath(u"Documents"_s));
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        || mount("tmpfs", folder.constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no mount namespace here";
+    struct Unmount {
+        QByteArray folder;
+        ~Unmount() { umount2(folder.constData(), MNT_DETACH); }
+    } unmount{folder};
+    QFile filler(tree.homePath(u"Documents/filler"_s));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(512, 'x');
+    while (filler.write(block) == block.size()) {
+    }
+    expectAFullDocumentsFolderToChangeNothing([this] { close(true); });
+}
+
+// Without root: a file-size limit far below the new crontab makes every write fail as on a full disk.
+TEST_F(ScheduleTest, AFileSizeLimitUnderDocumentsChangesNothing)
+{
+    expectAFullDocumentsFolderToChangeNothing([this] {
+        rlimit oldLimit{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+        rlimit smallLimit = oldLimit;
+        smallLimit.rlim_cur = 1024;
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &smallLimit), 0);
+        close(true);
+        setrlimit(RLIMIT_FSIZE, &oldLimit);
+        std::signal(SIGXFSZ, oldHandler);
+    });
+}
+
+// Only a regular file of its own is written at a fixed name: a link there (symbolic, dangling or
+// hard) or a FIFO is a failed write, never a write elsewhere or a wait for a reader.
+TEST_F(ScheduleTest, ALinkOrAFifoAtATemporaryFileIsAFailedWrite)
+{
+    const QByteArray userLines = "0 5 * * * backup\n";
+    const QByteArray before = userLines + "\n30\t07\t*\t*\t*\t/old/MacOS/Tarnivel\n";
+    const QString precious = tree.rootPath(u"elsewhere/precious"_s);
+    const QString unmade = tree.rootPath(u"elsewhere/unmade"_s);
+    const QList<std::pair<const char *, std::function<bool(const QString &)>>> plantings = {
+        {"a link", [&](const QString &at) { return QFile::link(precious, at); }},
+        {"a dangling link", [&](const QString &at) { return QFile::link(unmade, at); }},
+        {"a hard link", [&](const QString &at) { return ::link(QFile::encodeName(precious), QFile::encodeName(at)) == 0; }},
+        {"a FIFO", [](const QString &at) { return mkfifo(QFile::encodeName(at).constData(), 0600) == 0; }},
+    };
+    setTime(u"07"_s, u"30"_s);
+    for (const QString &name : {u"TarnivelTemp3"_s, u"TarnivelTemp2"_s}) {
+        for (const auto &[what, plant] : plantings) {
+            SCOPED_TRACE(std::string(what) + " at " + name.toStdString());
+            QDir(tree.homePath(u"Documents"_s)).removeRecursively();
+            QDir().mkpath(tree.homePath(u"Documents"_s));
+            testsupport::writeFile(precious, "precious\n");
+            ASSERT_TRUE(plant(documents(name)));
+            installBytes(before);
+            ui.messages.clear();
+            {
+                const HangGuard guard(what + (" at " + name.toStdString()));
+                close(true);
+            }
+            EXPECT_EQ(testsupport::readFile(precious), "precious\n");
+            EXPECT_FALSE(QFileInfo::exists(unmade));
+            // With the old job line still there, the add leaves the crontab too: no second job.
+            EXPECT_EQ(installedBytes(), name == u"TarnivelTemp3"_s ? before : userLines);
+            EXPECT_EQ(ui.messages, QStringList{crontab::scheduleErrorMessage});
+        }
+    }
+}
+
+// cron has no quoting for a line break: the half after it would be a line of its own.
+TEST_F(ScheduleTest, ABundlePathWithALineBreakGetsTheMessageAndNoJobLine)
+{
+    install(u"0 5 * * * backup\n"_s);
+    setTime(u"07"_s, u"30"_s);
+    for (const QString &lineBreak : {u"\n"_s, u"\r"_s}) {
+        SCOPED_TRACE(lineBreak == u"\n"_s ? "LF" : "CR");
+        ui.messages.clear();
+        window->executable =
+            tree.rootPath(u"Apps"_s + lineBreak + u"* * * * * touch pwned/Tarnivel.app/Contents/MacOS/Tarnivel"_s);
+        close(true);
+        EXPECT_EQ(installed(), u"0 5 * * * backup\n"_s);
+        EXPECT_EQ(ui.messages, QStringList{crontab::scheduleErrorMessage});
+    }
+}
+
+// A hand-edited settings file can hold a time of three digits: the job line judges it whole.
+TEST_F(ScheduleTest, AStoredTimeOfThreeDigitsSchedulesNothingAndShowsTheMessage)
+{
+    install(u"0 5 * * * backup\n"_s);
+    testsupport::writeFile(tree.preferencesFolder() + u"/com.kestrivan.tarnivel-tiger-preferences.plist"_s,
+                           testsupport::plistDocument({{u"AutoVersionCheck"_s, testsupport::plistBoolean(false)},
+                                                       {u"HoursField"_s, testsupport::plistString(u"123"_s)},
+                                                       {u"MinutesField"_s, testsupport::plistString(u"30"_s)}}));
+    window->mLoadPreferences();
+    close(true);
+    EXPECT_EQ(installed(), u"0 5 * * * backup\n"_s); // not a job at 12:30
+    EXPECT_EQ(ui.messages, QStringList{crontab::scheduleErrorMessage});
+}
+
 // The real crontab, run as a throwaway unprivileged account made for this test alone.
-TEST_F(ScheduleTest, TheRealCrontabOfAThrowawayAccountGetsTheJobAndLosesIt)
+TEST_F(ScheduleTest, TheRealCrontabOfAThrowawayAccountGetsTheJobLosesItAndKeepsTheUsersBytes)
 {
     if (!testsupport::runningAsRoot())
         GTEST_SKIP() << "making an account needs root";
@@ -233,6 +468,24 @@ TEST_F(ScheduleTest, TheRealCrontabOfAThrowawayAccountGetsTheJobAndLosesIt)
     close(false);
     EXPECT_EQ(listed(), QString());
     EXPECT_TRUE(run(u"/usr/bin/crontab"_s, {u"-l"_s, u"-u"_s, user}).standardError.startsWith(u"no crontab"_s));
+
+    // The user's own lines, in bytes that are no UTF-8, come back as they were. (No CR: Debian's
+    // crontab -l itself lists a CR inside a line as the two characters "\r".)
+    const QByteArray own = "0 5 * * * /srv/sauvegarde-caf\xe9.sh\n"
+                           "# \xff\xfe not UTF-8 \xc3\n";
+    testsupport::writeFile(tree.rootPath(u"own crontab"_s), own);
+    ASSERT_EQ(run(u"/usr/bin/crontab"_s, {u"-u"_s, user, tree.rootPath(u"own crontab"_s)}).exitCode, 0);
+    const auto listedBytes = [&] {
+        QProcess crontab;
+        crontab.start(u"/usr/bin/crontab"_s, {u"-l"_s, u"-u"_s, user});
+        crontab.waitForFinished();
+        return crontab.readAllStandardOutput();
+    };
+    ASSERT_EQ(listedBytes(), own);
+    close(true);
+    EXPECT_EQ(listedBytes(), own + '\n' + job(u"8"_s, u"05"_s).toUtf8());
+    close(false);
+    EXPECT_EQ(listedBytes(), own);
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 

@@ -203,8 +203,15 @@ TEST_F(SettingsFileTest, LoadsEachKeyIntoItsPlace)
              ASSERT_EQ(ui.messages.size(), 1);
              EXPECT_TRUE(ui.messages.first().contains(u"Key: HoursField"_s));
          }},
+        // Stored texts stand whole, however long: the save's tidying and the job line judge them.
         {"a command in the hours", {{u"HoursField"_s, plistString(u"1; touch pwned"_s)}}, noSetUp,
-         [](MadeWindow *w, auto &) { EXPECT_EQ(w->textField(u"eHoursField"_s)->text(), u"1;"_s); }},
+         [](MadeWindow *w, auto &) { EXPECT_EQ(w->textField(u"eHoursField"_s)->text(), u"1; touch pwned"_s); }},
+        {"times of three digits", {{u"HoursField"_s, plistString(u"123"_s)}, {u"MinutesField"_s, plistString(u"075"_s)}},
+         noSetUp,
+         [](MadeWindow *w, auto &) {
+             EXPECT_EQ(w->textField(u"eHoursField"_s)->text(), u"123"_s);
+             EXPECT_EQ(w->textField(u"eMinutesField"_s)->text(), u"075"_s);
+         }},
         {"not a property list", {}, [](MadeWindow *) {}, [](MadeWindow *w, const testsupport::RecordingUi &ui) {
              EXPECT_EQ(ui.messages.size(), 1);
              EXPECT_TRUE(w->value(u"cRefreshTheDock"_s));
@@ -234,7 +241,9 @@ TEST_F(SettingsFileTest, SavesTheTimeFieldsTidiedAndShowsThemSo)
     const QList<Case> cases = {{u"7"_s, u"5"_s, u"07"_s, u"05"_s},
                                {u"24"_s, u""_s, u"00"_s, u"00"_s},
                                {u""_s, u"60"_s, u"00"_s, u"00"_s},
-                               {u"23"_s, u"59"_s, u"23"_s, u"59"_s}};
+                               {u"23"_s, u"59"_s, u"23"_s, u"59"_s},
+                               // Not "12" and "07": the whole text is out of range.
+                               {u"123"_s, u"075"_s, u"00"_s, u"00"_s}};
     for (const Case &c : cases) {
         SCOPED_TRACE((c.hours + u':' + c.minutes).toStdString());
         putField(u"eHoursField"_s, c.hours);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -235,8 +236,18 @@ TEST_F(WindowTest, TextFieldsTakeAtMostTheirLengthAndReportChangesAndLostFocus)
     w->log.clear();
     QTest::keyClicks(field, QStringLiteral("1a23"));
     EXPECT_EQ(field->text(), QStringLiteral("12"));
+    // The limits are for typing: a text set in code stands whole, for the window to judge.
+    {
+        const QSignalBlocker quiet(field);
+        field->setText(QStringLiteral("123"));
+    }
+    EXPECT_EQ(field->text(), QStringLiteral("123"));
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("456"));
+    EXPECT_EQ(field->text(), QStringLiteral("45"));
     w->pushButton(QStringLiteral("ok"))->setFocus();
-    EXPECT_EQ(w->log, (QStringList{QStringLiteral("text 1"), QStringLiteral("text 12"), QStringLiteral("lost focus")}));
+    EXPECT_EQ(w->log, (QStringList{QStringLiteral("text 1"), QStringLiteral("text 12"), QStringLiteral("text 4"),
+                                   QStringLiteral("text 45"), QStringLiteral("lost focus")}));
 }
 
 TEST_F(WindowTest, AnObjectsOwnEventReachesItsHandler)

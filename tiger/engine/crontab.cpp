@@ -1,5 +1,6 @@
 #include "crontab.h"
 
+#include "platform/core/regularfile.h"
 #include "platform/core/shellpath.h"
 #include "platform/core/shellrunner.h"
 #include "platform/core/specialfolders.h"
@@ -9,40 +10,52 @@
 #include <QFile>
 #include <QStringList>
 
+#include <optional>
+
 namespace crontab {
 
-const QString marker = QStringLiteral("MacOS/Tarnivel");
+const QByteArray marker = QByteArrayLiteral("MacOS/Tarnivel");
 const QString scheduleErrorMessage =
     QStringLiteral("An error occurred whilst creating the schedule. Please close Tarnivel and retry.");
 
 namespace {
-const QLatin1Char CR('\r');
-const QLatin1Char LF('\n');
+const char LF = '\n';
 const QLatin1Char TAB('\t');
-const QString noCrontab = QStringLiteral("crontab: no crontab");
-// Debian's crontab says "no crontab for <user>" where the Mac's said "crontab: no crontab for <user>".
-const QString debianNoCrontab = QStringLiteral("no crontab for ");
+
+// The answers to "crontab -l" of a user who has none: Debian's, and the Mac's.
+const QByteArray debianNoCrontab = QByteArrayLiteral("no crontab for ");
+const QByteArray macNoCrontab = QByteArrayLiteral("crontab: no crontab");
 
 // The crontab the system installs for a new user on the Mac: nothing but comments.
-const QString defaultHeader = QStringLiteral(
-    "# The periodic and atrun jobs have moved to launchd jobs\r"
-    "# See /System/Library/LaunchDaemons\r"
-    "#\r"
-    "# minute\thour\tmday\tmonth\twday\twho\tcommand\r");
+const QByteArray defaultHeader = QByteArrayLiteral(
+    "# The periodic and atrun jobs have moved to launchd jobs\n"
+    "# See /System/Library/LaunchDaemons\n"
+    "#\n"
+    "# minute\thour\tmday\tmonth\twday\twho\tcommand\n");
 
 const QString newCrontabFile = QStringLiteral("TarnivelTemp2");
 const QString keptLinesFile = QStringLiteral("TarnivelTemp3");
 
-bool hasNoCrontab(const QString &listing) { return listing.left(noCrontab.size()) == noCrontab; }
+bool isNoCrontabAnswer(const platform::ShellResult &result)
+{
+    return result.exited && result.exitCode == 1
+           && (result.standardError.startsWith(debianNoCrontab) || result.standardError.startsWith(macNoCrontab));
+}
 
 // A piece with nothing but blanks, TABs, line ends and the end-of-text character holds no job.
-bool holdsSomething(const QString &piece)
+bool holdsSomething(const QByteArray &piece)
 {
-    for (const QChar c : piece) {
-        if (c != QLatin1Char(' ') && c != TAB && c != CR && c != LF && c != QChar(3))
+    for (const char c : piece) {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != 3)
             return true;
     }
     return false;
+}
+
+// cron has no quoting for a line break: a command holding one would become two lines.
+bool fitsOnOneLine(const QString &command)
+{
+    return !command.contains(QLatin1Char('\n')) && !command.contains(QLatin1Char('\r'));
 }
 
 // The Documents folder always exists on the Mac; a fresh home here may lack it.
@@ -52,38 +65,44 @@ QString documentsFile(const QString &name)
     return platform::child(platform::documentsFolder(), name);
 }
 
-bool writeText(const QString &path, const QString &text)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QByteArray bytes = text.toUtf8();
-    return file.write(bytes) == bytes.size();
-}
-
 void install(const QString &path) { platform::runShell(QStringLiteral("crontab ") + platform::shellPath(path)); }
 
 // What the new crontab holds: the job line after the user's own lines, if any.
-QString withJobLine(const QString &listing, const QString &job)
+QByteArray withJobLine(const Listing &current, const QByteArray &job)
 {
-    if (hasNoCrontab(listing))
+    if (current.state == Listing::State::NoCrontab)
         return job + LF;
-    if (listing == defaultHeader)
+    if (current.lines == defaultHeader || current.lines.isEmpty())
         return job;
-    if (listing.isEmpty())
-        return job;
-    QString lines = listing;
-    lines.replace(CR, LF);
-    return lines + LF + job;
+    return current.lines + LF + job;
+}
+
+// The listing without the program's lines and without empty lines; nullopt when nothing
+// with a job in it is left.
+std::optional<QByteArray> keptLines(const QByteArray &lines)
+{
+    QByteArray kept;
+    bool anyJob = false;
+    for (const QByteArray &piece : lines.split(LF)) {
+        if (piece.isEmpty() || piece.contains(marker))
+            continue;
+        anyJob = anyJob || holdsSomething(piece);
+        kept += piece + LF;
+    }
+    if (!anyJob)
+        return std::nullopt;
+    return kept;
 }
 } // namespace
 
-QString listing()
+Listing listing()
 {
-    QString text = platform::runShell(QStringLiteral("crontab -l"));
-    if (text.startsWith(debianNoCrontab))
-        text.prepend(QStringLiteral("crontab: "));
-    return text.replace(LF, CR);
+    const platform::ShellResult result = platform::runShellForResult(QStringLiteral("crontab -l"));
+    if (result.succeeded())
+        return {Listing::State::Crontab, result.standardOutput};
+    if (isNoCrontabAnswer(result))
+        return {Listing::State::NoCrontab, {}};
+    return {};
 }
 
 bool isTimeField(const QString &text, int maximum)
@@ -104,20 +123,27 @@ QString jobLine(const QString &hours, const QString &minutes, const QString &com
     path.replace(QLatin1Char('%'), QLatin1String("\\%"));
     return QStringList{minutes, hours, QStringLiteral("*"), QStringLiteral("*"), QStringLiteral("*"), path}
                .join(TAB)
-         + LF;
+         + QLatin1Char(LF);
 }
 
 void addJobLine(const QString &hours, const QString &minutes, const QString &command)
 {
     // The fields come from a settings file that may have been edited by hand: anything but a time
     // would add fields or lines of its own to the crontab.
-    if (!isTimeField(hours, 23) || !isTimeField(minutes, 59)) {
+    if (!isTimeField(hours, 23) || !isTimeField(minutes, 59) || !fitsOnOneLine(command)) {
         platform::ui().messageBox(scheduleErrorMessage);
         return;
     }
-    const QString current = listing();
+    // A crontab that could not be read would be replaced by the job line alone; one that still
+    // holds a line of the program, because the removal before could not replace it, would get a
+    // second job line.
+    const Listing current = listing();
+    if (current.state == Listing::State::Failed || current.lines.contains(marker)) {
+        platform::ui().messageBox(scheduleErrorMessage);
+        return;
+    }
     const QString path = documentsFile(newCrontabFile);
-    if (writeText(path, withJobLine(current, jobLine(hours, minutes, command))))
+    if (platform::writeRegularFile(path, withJobLine(current, QFile::encodeName(jobLine(hours, minutes, command)))))
         install(path);
     else
         platform::ui().messageBox(scheduleErrorMessage);
@@ -126,31 +152,17 @@ void addJobLine(const QString &hours, const QString &minutes, const QString &com
 
 void removeProgramLines()
 {
-    const QString current = listing();
-    if (hasNoCrontab(current))
+    const Listing current = listing();
+    if (current.state != Listing::State::Crontab)
         return;
-
-    QStringList pieces = current.split(CR);
-    int kept = 0;
-    for (QString &piece : pieces) {
-        if (piece.contains(marker, Qt::CaseSensitive))
-            piece.clear();
-        else if (holdsSomething(piece))
-            ++kept;
-    }
-
-    if (kept == 0) {
+    const std::optional<QByteArray> kept = keptLines(current.lines);
+    if (!kept) {
         platform::runShell(QStringLiteral("crontab -r"));
         return;
     }
-    QString text;
-    for (const QString &piece : std::as_const(pieces)) {
-        if (!piece.isEmpty())
-            text += piece + LF;
-    }
     // Left in place afterwards; when it cannot be written the crontab stays as it was.
     const QString path = documentsFile(keptLinesFile);
-    if (writeText(path, text))
+    if (platform::writeRegularFile(path, *kept))
         install(path);
 }
 
