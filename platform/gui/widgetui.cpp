@@ -1,8 +1,9 @@
 #include "widgetui.h"
 
+#include "platform/gui/choosefiledialog.h"
+
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -29,16 +30,9 @@ void WidgetUi::openUrl(const QString &url)
 
 QString WidgetUi::chooseFile(const OpenFileDialogOptions &options)
 {
-    // An application bundle is a folder on these systems, so the dialog picks folders; the
-    // caller checks the picked item's name.
-    QFileDialog dialog(QApplication::activeWindow(), options.title, options.initialFolder);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setLabelText(QFileDialog::LookIn, options.prompt);
-    dialog.setLabelText(QFileDialog::Accept, options.actionCaption);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    ChooseFileDialog dialog(options, QApplication::activeWindow());
+    dialog.exec();
+    return dialog.pickedPath();
 }
 
 } // namespace platform
