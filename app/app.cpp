@@ -69,6 +69,9 @@ bool App::_HelpKestriVanOnline_Action()
 
 void App::bringToFront()
 {
+    // Without a display there is no front to come to.
+    if (!hasDisplay())
+        return;
     QWidget *front = activeModalWidget();
     QWidget *settings = shownSettingsWindow();
     if (settings) {
