@@ -12,7 +12,7 @@ JOBS ?= $(shell nproc)
 # Test and demo builds always name a loopback host for the maker's web server.
 WEB_HOST ?= 127.0.0.1:8765
 
-.PHONY: all deps configure build test sanitize fuzz demo artwork-sheet screenshots clean
+.PHONY: all deps configure build test sanitize fuzz demo artwork-sheet screenshots desktop-screenshots clean
 
 all: build
 
@@ -67,6 +67,11 @@ screenshots: deps
 	cmake -S . -B $(SCREENSHOT_BUILD_DIR) -DTARNIVEL_WEB_HOST=$(SCREENSHOT_HOST) -DTARNIVEL_BUILD_TESTS=OFF
 	cmake --build $(SCREENSHOT_BUILD_DIR) -j $(JOBS) --target tarnivel_screenshot
 	QT_QPA_PLATFORM=offscreen "$(SCREENSHOT_BUILD_DIR)/tools/screenshot/tarnivel_screenshot" docs
+
+# docs/tiger-1024x768.png, docs/leopard-1024x768.png and docs/choose-ical.png: the built program
+# as it shows on a 1024 x 768 screen, in an X server of its own.
+desktop-screenshots: build
+	bash tools/desktop-screenshots.sh $(BUILD_DIR) docs
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

@@ -5,7 +5,10 @@
 #include "platform/core/bundle.h"
 #include "platform/core/gestalt.h"
 #include "platform/core/ui.h"
+#include "scriptwrappers/scriptwrappers.h"
 #include "shell/menu.h"
+
+#include <QWidget>
 
 App::App(int &argc, char **argv)
     : platform::Application(argc, argv)
@@ -62,4 +65,28 @@ bool App::_HelpKestriVanOnline_Action()
 {
     platform::ui().openUrl(platform::homePageUrl());
     return false;
+}
+
+void App::bringToFront()
+{
+    // Without a display there is no front to come to.
+    if (!hasDisplay())
+        return;
+    QWidget *front = activeModalWidget();
+    QWidget *settings = shownSettingsWindow();
+    if (settings) {
+        if (settings->isMinimized())
+            settings->showNormal();
+        settings->raise();
+    }
+    for (QWidget *window : topLevelWidgets()) {
+        if (window->isVisible() && window != settings && window != front)
+            window->raise();
+    }
+    if (front)
+        front->raise();
+    if (QWidget *active = front ? front : settings)
+        active->activateWindow();
+    // Through the window manager as well, which may keep a window that raises itself behind.
+    sBringSelfToFront();
 }

@@ -21,4 +21,8 @@ public:
 
     // The start-up steps that follow making the object: the menu bar, then the Help handlers.
     void _ApplicationAddMenuHandlers();
+
+    // What a later start of the program asks: the running copy's windows come forward as they
+    // stand, the one in front (a message box, the welcome window) still in front of the others.
+    void bringToFront();
 };

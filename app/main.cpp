@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "platform/core/singleinstance.h"
 #include "prefstore/xmlpreferences.h"
 #include "shell/menu.h"
 
@@ -8,11 +9,15 @@ int main(int argc, char **argv)
     int exitCode = 0;
     {
         App app(argc, argv);
-        if (platform::Application::requireDisplay()) {
+        // One copy runs at a time: a later start brings the running one forward and ends without
+        // an Open or Close of its own, which would take the login item away from under the first.
+        platform::SingleInstance runningCopy(QStringLiteral("Tarnivel"));
+        if (!platform::Application::requireDisplay()) {
+            exitCode = 1;
+        } else if (runningCopy.claim()) {
+            QObject::connect(&runningCopy, &platform::SingleInstance::anotherStartAsked, &app, &App::bringToFront);
             app._ApplicationAddMenuHandlers();
             exitCode = app.run();
-        } else {
-            exitCode = 1;
         }
     }
     // Module state goes last: the menu bar, then the preference store's file and dictionary.

@@ -3,10 +3,19 @@
 #include "leopard/wprefs105.h"
 #include "tiger/wprefs104.h"
 
+#include <QPointer>
+
+namespace {
+QPointer<QWidget> shown;
+} // namespace
+
 void showSettingsWindow(bool tiger)
 {
     if (tiger)
-        wPrefs104::instance()->show();
+        shown = wPrefs104::instance();
     else
-        wPrefs105::instance()->show();
+        shown = wPrefs105::instance();
+    shown->show();
 }
+
+QWidget *shownSettingsWindow() { return shown; }

@@ -189,7 +189,10 @@ void wPrefs104::cOpenTarnivelAtSetTime_Action()
     if (value(u"cOpenTarnivelAtSetTime"_s)) {
         hours->setEnabled(true);
         minutes->setEnabled(true);
-        // Ready for the hour to be typed over at once.
+        // Ready for the hour to be typed over at once, so the keys go there too while the person
+        // is at the window; a setting loaded before the window shows leaves the focus alone.
+        if (isActiveWindow())
+            hours->setFocus(Qt::OtherFocusReason);
         hours->setSelection(0, 2);
     } else {
         // The texts stay: they are still saved.

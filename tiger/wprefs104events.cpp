@@ -51,9 +51,10 @@ void wPrefs104::Event_Open()
 
 void wPrefs104::updateDailyOptionAvailability()
 {
-    // Without iCal (the user cancelled the search) nothing shows the icons may be written.
-    const bool writable = !DestinationLocation.isEmpty()
-                          && QFileInfo(DestinationLocation + u'/' + crontabProbe).isWritable();
+    // Without iCal (the user cancelled the search) nothing shows the icons may be written, and
+    // the note says that iCal is missing rather than blame the user's rights.
+    const bool iCalFound = !DestinationLocation.isEmpty();
+    const bool writable = iCalFound && QFileInfo(DestinationLocation + u'/' + crontabProbe).isWritable();
     pCrontabavailable = writable;
     QWidget *daily = control(u"cOpenTarnivelAtSetTime"_s);
     if (writable) {
@@ -64,7 +65,9 @@ void wPrefs104::updateDailyOptionAvailability()
     }
     daily->setEnabled(false);
     setValue(u"cOpenTarnivelAtSetTime"_s, false);
-    staticText(u"tOpenTarnivelAtMidnight"_s)->setText(u"This option is not available for non-admin users."_s);
+    staticText(u"tOpenTarnivelAtMidnight"_s)
+        ->setText(iCalFound ? u"This option is not available for non-admin users."_s
+                            : u"This option is not available because iCal could not be found."_s);
 }
 
 void wPrefs104::Event_Close()

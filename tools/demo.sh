@@ -129,7 +129,7 @@ run_under_xvfb() {
   done
   # Xvfb picks a free display number itself and writes it to the descriptor it is given.
   local number_file="$demo/xvfb-display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$number_file" 2> "$demo/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$number_file" 2> "$demo/xvfb.log" &
   xvfb_pid=$!
   local waited=0
   while [ ! -s "$number_file" ] && [ $waited -lt 100 ]; do sleep 0.1; waited=$((waited + 1)); done
@@ -139,7 +139,10 @@ run_under_xvfb() {
   fi
   export DISPLAY=":$(cat "$number_file")"
   echo "No display: running it in Xvfb on $DISPLAY, driven with xdotool."
-  QT_QPA_PLATFORM=xcb "$tarnivel" 2> "$demo/tarnivel.log" &
+  # A runtime folder of the demo's own: the program keeps its one-running-copy lock there, so a
+  # copy running on your desktop is not taken for this one.
+  mkdir -p -m 700 "$demo/run"
+  XDG_RUNTIME_DIR="$demo/run" QT_QPA_PLATFORM=xcb "$tarnivel" 2> "$demo/tarnivel.log" &
   local program=$!
   local window
   window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tarnivel$' | head -n 1) || true

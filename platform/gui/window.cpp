@@ -161,9 +161,39 @@ void Window::build()
     }
     announceShown(this, QString::fromLatin1(metaObject()->className()));
     Event_Open();
-
-    if (m_windowSpec.visible && !m_closing)
+    // Where the Open event left it, unless that is partly off the screen; once more as it shows,
+    // when the platform may have told the frame around it.
+    keepOnScreen();
+    if (m_windowSpec.visible && !m_closing) {
         show();
+        keepOnScreen();
+    }
+}
+
+QPoint keptInside(const QRect &frame, const QRect &area)
+{
+    const auto pulledBack = [](int start, int length, int areaStart, int areaLength) {
+        const int overflow = start + length - (areaStart + areaLength);
+        if (overflow <= 0)
+            return start;
+        return std::max(start - overflow, std::min(start, areaStart));
+    };
+    return {pulledBack(frame.x(), frame.width(), area.x(), area.width()),
+            pulledBack(frame.y(), frame.height(), area.y(), area.height())};
+}
+
+void Window::keepOnScreen()
+{
+    // The frame as far as it is known: before the window first shows, Qt knows none.
+    const QRect frame = frameGeometry();
+    const QScreen *screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QPoint place = keptInside(frame, screen->availableGeometry());
+    if (place != frame.topLeft())
+        move(place);
 }
 
 void Window::CreateControls()

@@ -103,6 +103,12 @@ struct ControlSpec {
 // placed where the panel starts.
 QList<ControlSpec> placedAt(QList<ControlSpec> rows, QPoint offset);
 
+// Where a window whose frame stands at `frame` goes so that the screen area `area` holds it: as
+// far up (and left) as it reaches below (or right of) the area, but never above the area's top (or
+// left of its left) for that; a window that fits, or that already starts above or left of the
+// area, is not moved down or right.
+QPoint keptInside(const QRect &frame, const QRect &area);
+
 // A window's own properties.
 struct WindowSpec {
     QString title;
@@ -216,6 +222,9 @@ private:
     };
 
     void build();
+    // Moves the window up and left into its screen's available area, where it would reach below
+    // or right of it: as a Mac's window server does, so that its buttons stay within reach.
+    void keepOnScreen();
     QWidget *makeWidget(const ControlSpec &row);
     void bindEvents(Control &control);
     void requireHandler(const QString &controlName, const EventBinding &binding, const char *arguments);

@@ -49,12 +49,15 @@ public:
     // the settings bundle's path.
     QString copyBuiltSwitcher(const QString &relative = QStringLiteral("Applications/Tarnivel.app")) const;
 
-    // The environment for a child process run on this tree.
+    // The environment for a child process run on this tree. Its runtime folder (XDG_RUNTIME_DIR,
+    // where the settings application keeps its one-running-copy lock) is the tree's own too, so
+    // that programs run by tests side by side do not take each other for a running copy.
     QProcessEnvironment environment() const;
 
 private:
     QTemporaryDir m_root;
     QTemporaryDir m_home;
+    QTemporaryDir m_runtime;
     QByteArray m_oldHome;
     QByteArray m_oldRoot;
     bool m_hadRoot;

@@ -47,7 +47,7 @@ qint64 lockHolder(int number)
 }
 } // namespace
 
-XServer::XServer()
+XServer::XServer(QSize screen)
 {
     for (const char *tool : {"Xvfb", "xdotool", "xwininfo", "xwd", "gm"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
@@ -61,9 +61,9 @@ XServer::XServer()
         if (displayTaken(number))
             continue;
         m_display = QStringLiteral(":%1").arg(number);
-        m_server.start(QStringLiteral("Xvfb"), {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
-                                                QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                                QStringLiteral("tcp")});
+        const QString size = QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
+        m_server.start(QStringLiteral("Xvfb"), {m_display, QStringLiteral("-screen"), QStringLiteral("0"), size,
+                                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!m_server.waitForStarted())
             break;
         const QDeadlineTimer deadline(10000);

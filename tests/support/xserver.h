@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -11,7 +12,9 @@ namespace testsupport {
 
 class XServer {
 public:
-    XServer();
+    // A screen of this size in pixels; the default is tall enough for every window of the
+    // program wherever its settings put it.
+    explicit XServer(QSize screen = {1280, 1024});
     ~XServer();
 
     // Whether Xvfb and xdotool are there and the server came up.

@@ -36,7 +36,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString sleepNote = u"The icon will not update if your computer is turned off or in Sleep mode at the scheduled time."_s;
-const QString nonAdminNote = u"This option is not available for non-admin users."_s;
+const QString noICalNote = u"This option is not available because iCal could not be found."_s;
 
 // The window, opened for real, running from the built bundle (whose switcher the job line and
 // the login item name). Each request of an update check it starts is counted, also one that the
@@ -335,7 +335,7 @@ TEST_F(OpenCloseTest, WithoutICalTheOpenEventCompletesAndTheDailyOptionIsNotAvai
     EXPECT_FALSE(window->pCrontabavailable);
     EXPECT_FALSE(enabled(u"cOpenTarnivelAtSetTime"_s));
     EXPECT_FALSE(checked(u"cOpenTarnivelAtSetTime"_s));
-    EXPECT_EQ(note(), nonAdminNote);
+    EXPECT_EQ(note(), noICalNote);
     EXPECT_TRUE(window->topToolBar()->Settings->pushed());
 }
 

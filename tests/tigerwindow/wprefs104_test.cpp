@@ -339,6 +339,21 @@ TEST_F(TigerWindowTest, TheDailyOptionEnablesTheTimeFieldsAndSelectsTheHours)
     EXPECT_TRUE(enabled(u"eMinutesField"_s));
     EXPECT_EQ(field(u"eHoursField"_s)->selectionStart(), 0);
     EXPECT_EQ(field(u"eHoursField"_s)->selectedText(), u"07"_s);
+    // Set while the person is not at the window (the settings loading): the focus stays put.
+    EXPECT_NE(window->focusWidget(), field(u"eHoursField"_s));
+}
+
+TEST_F(TigerWindowTest, TickingTheDailyOptionLetsTheHourBeTypedAtOnce)
+{
+    field(u"eHoursField"_s)->setText(u"07"_s);
+    window->setValue(u"cOpenTarnivelAtSetTime"_s, false);
+    activate();
+    ASSERT_TRUE(testsupport::press(window, u"cOpenTarnivelAtSetTime"_s));
+
+    EXPECT_EQ(QApplication::focusWidget(), field(u"eHoursField"_s));
+    QTest::keyClicks(QApplication::focusWidget(), u"09"_s);
+    EXPECT_EQ(field(u"eHoursField"_s)->text(), u"09"_s);
+    EXPECT_EQ(ui.beeps, 0);
 }
 
 struct TypingCase {

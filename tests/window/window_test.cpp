@@ -159,6 +159,17 @@ public slots:
     void box_Action() {}
 };
 
+// A window whose Open event puts it where a settings file might: too far down for the screen.
+class LowWindow : public Window {
+    Q_OBJECT
+public:
+    static inline QPoint openAt;
+
+protected:
+    WindowSpec Layout() override { return {.title = QStringLiteral("Low"), .width = 300, .height = 250}; }
+    void Event_Open() override { move(openAt); }
+};
+
 class WindowTest : public ::testing::Test {
 protected:
     void TearDown() override
@@ -347,6 +358,46 @@ TEST_F(WindowTest, AMovableModalWindowIsCentredAndHasOnlyTheBoxesItsLayoutSets)
     EXPECT_FALSE(document->windowFlags() & Qt::WindowMaximizeButtonHint);
     std::unique_ptr<ResizableWindow> resizable(Window::make<ResizableWindow>());
     EXPECT_TRUE(resizable->windowFlags() & Qt::WindowMaximizeButtonHint);
+}
+
+struct KeptInsideCase {
+    const char *what;
+    QRect frame;
+    QPoint expected;
+};
+
+TEST(KeptInside, AWindowReachingBelowOrRightOfTheAreaMovesUpOrLeftIntoIt)
+{
+    const QRect area(0, 0, 1024, 768);
+    const KeptInsideCase cases[] = {
+        {"fits", {203, 50, 616, 684}, {203, 50}},
+        {"fits exactly at the bottom", {0, 84, 616, 684}, {0, 84}},
+        {"reaches below: up by as much", {203, 100, 616, 700}, {203, 68}},
+        {"reaches right: left by as much", {900, 100, 616, 600}, {408, 100}},
+        {"taller than the area: its top at the area's top", {10, 100, 616, 900}, {10, 0}},
+        {"wider than the area: its left at the area's left", {100, 10, 1200, 600}, {0, 10}},
+        {"left of the area and fitting: stays", {-50, 100, 616, 600}, {-50, 100}},
+        {"left of the area and too wide: not moved right", {-50, 100, 1200, 600}, {-50, 100}},
+    };
+    for (const KeptInsideCase &c : cases)
+        EXPECT_EQ(keptInside(c.frame, area), c.expected) << c.what;
+    // An area that does not start at the screen's corner (a panel above it).
+    EXPECT_EQ(keptInside({0, 100, 300, 700}, {0, 30, 1024, 738}), QPoint(0, 68));
+    EXPECT_EQ(keptInside({0, 100, 300, 800}, {0, 30, 1024, 738}), QPoint(0, 30));
+}
+
+TEST_F(WindowTest, AWindowItsOpenEventPutsPartlyBelowTheScreenIsShownInsideIt)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    LowWindow::openAt = {area.left() + 40, area.bottom() - 100};
+    std::unique_ptr<LowWindow> window(Window::make<LowWindow>());
+    EXPECT_EQ(window->frameGeometry().bottom(), area.bottom());
+    EXPECT_EQ(window->x(), area.left() + 40);
+
+    // Where it fits, the Open event's place stands.
+    LowWindow::openAt = area.topLeft() + QPoint(10, 20);
+    window.reset(Window::make<LowWindow>());
+    EXPECT_EQ(window->pos(), area.topLeft() + QPoint(10, 20));
 }
 
 TEST_F(WindowTest, ARectangleDrawsItsBorderAroundItsFill)

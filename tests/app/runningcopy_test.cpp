@@ -1,0 +1,120 @@
+// One copy of the settings application at a time, as a person meets it who starts it twice (a
+// launcher clicked twice): the second start brings the first forward and ends without opening or
+// closing anything, so the first keeps the state its own Open event found.
+#include "support/autostartfolder.h"
+#include "support/mactree.h"
+#include "support/plistdocument.h"
+#include "support/qtprinters.h"
+#include "support/settingsprogram.h"
+#include "support/standinpath.h"
+#include "support/xserver.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QStandardPaths>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using testsupport::plistBoolean;
+using testsupport::plistInteger;
+
+namespace {
+
+const QRect closeButton(312, 566, 80, 20);
+constexpr int contentHeight = 600;
+const QString switcherItem = u"Tarnivel Icon Switcher"_s;
+
+class RunningCopy : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!x.running())
+            GTEST_SKIP() << x.problem().toStdString();
+        tree.writeSystemVersion(u"10.4.11"_s);
+        tree.makeICal();
+        bin.addRecordingCrontab();
+        // A user who had the switcher as a login item and declined the reminder.
+        testsupport::writeFile(tree.preferencesFolder() + u"/com.kestrivan.tarnivel-tiger-preferences.plist"_s,
+                               testsupport::plistDocument({{u"VersionLastUsed"_s, plistInteger(191)},
+                                                           {u"DoNotShowReminder"_s, plistBoolean(true)},
+                                                           {u"AutoVersionCheck"_s, plistBoolean(false)}}));
+        autostart.writeItems({switcherItem});
+        environment = bin.prependedTo(tree.environment());
+        environment.insert(u"XDG_CONFIG_HOME"_s, autostart.configHome());
+    }
+
+    static bool waitFor(const std::function<bool()> &condition)
+    {
+        const QDeadlineTimer deadline(15000);
+        while (!condition()) {
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(50);
+        }
+        return true;
+    }
+    QString topWindow() const { return x.stackingOrder().value(x.stackingOrder().size() - 1); }
+
+    testsupport::XServer x{QSize(1024, 768)};
+    testsupport::MacTree tree;
+    testsupport::StandInPath bin;
+    testsupport::AutostartFolder autostart;
+    QProcessEnvironment environment;
+};
+
+} // namespace
+
+TEST_F(RunningCopy, ASecondStartBringsTheFirstForwardAndEndsWithoutOpeningOrClosing)
+{
+    testsupport::SettingsProgram first(x, environment);
+    ASSERT_TRUE(first.start());
+    const auto window = first.settingsWindow(contentHeight);
+    ASSERT_FALSE(window.id.isEmpty()) << first.errorOutput().toStdString();
+    // Its Open event took the login item out; its box keeps that it was there.
+    ASSERT_TRUE(autostart.items().isEmpty());
+
+    // Another program's window over it.
+    ASSERT_FALSE(QStandardPaths::findExecutable(u"xlogo"_s).isEmpty()) << "xlogo (x11-apps) is not installed";
+    QProcess cover;
+    QProcessEnvironment coverEnvironment = QProcessEnvironment::systemEnvironment();
+    coverEnvironment.insert(u"DISPLAY"_s, x.display());
+    cover.setProcessEnvironment(coverEnvironment);
+    cover.start(u"xlogo"_s, {u"-geometry"_s, u"1024x768+0+0"_s});
+    ASSERT_TRUE(waitFor([&] { return !x.xdotool({u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"xlogo"_s}).isEmpty()
+                                     && topWindow() != window.id; }));
+
+    testsupport::SettingsProgram second(x, environment);
+    ASSERT_TRUE(second.start());
+    EXPECT_EQ(second.exitCode(5000), 0) << second.errorOutput().toStdString();
+    EXPECT_FALSE(second.errorOutput().contains(u"window: "_s)) << second.errorOutput().toStdString();
+    EXPECT_TRUE(waitFor([&] { return topWindow() == window.id; })) << "the first copy's window stayed behind";
+    cover.kill();
+    cover.waitForFinished();
+
+    // The first copy closes with the box as it found it: the login item is back.
+    first.click(window, closeButton);
+    EXPECT_EQ(first.exitCode(), 0) << first.errorOutput().toStdString();
+    EXPECT_EQ(autostart.items(), QStringList{switcherItem});
+}
+
+TEST_F(RunningCopy, TheLockOfAKilledCopyDoesNotKeepTheNextStartOut)
+{
+    const QString lock = environment.value(u"XDG_RUNTIME_DIR"_s) + u"/Tarnivel.lock"_s;
+    {
+        testsupport::SettingsProgram killed(x, environment);
+        ASSERT_TRUE(killed.start());
+        ASSERT_FALSE(killed.settingsWindow(contentHeight).id.isEmpty()) << killed.errorOutput().toStdString();
+        killed.kill();
+    }
+    ASSERT_TRUE(QFile::exists(lock)) << "the killed copy left no lock";
+
+    testsupport::SettingsProgram next(x, environment);
+    ASSERT_TRUE(next.start());
+    const auto window = next.settingsWindow(contentHeight);
+    ASSERT_FALSE(window.id.isEmpty()) << next.errorOutput().toStdString();
+    next.click(window, closeButton);
+    EXPECT_EQ(next.exitCode(), 0) << next.errorOutput().toStdString();
+}
