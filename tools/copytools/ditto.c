@@ -33,10 +33,16 @@
 
 static const char tool[] = "ditto";
 
-/* errno's value for a source or target that is not a regular file (a FIFO, a device). */
-enum { notRegular = 100000 };
+/* errno's values for a source or target that is not a regular file (a FIFO, a device), and for a
+ * target that is a symbolic link where only the file may be written. */
+enum { notRegular = 100000, aLink };
 
-static const char *describe(int error) { return error == notRegular ? "not a regular file" : strerror(error); }
+static const char *describe(int error)
+{
+    if (error == notRegular)
+        return "not a regular file";
+    return error == aLink ? "a symbolic link, left alone" : strerror(error);
+}
 
 /* A source file read whole before anything is written: the write in place is then one known
  * length, and a copy of a file onto itself reads what was there. */
@@ -232,11 +238,28 @@ static int writeInPlace(int fd, const struct Content *content)
     return written;
 }
 
+/* Why a target could not be opened, where what is there says more than the error. */
+static void explainOpenFailure(int folder, const char *name)
+{
+    const int error = errno;
+    struct stat info;
+    if (fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+        errno = error;
+    else if (S_ISLNK(info.st_mode))
+        errno = aLink;
+    else if (!S_ISREG(info.st_mode))
+        errno = notRegular;
+    else
+        errno = error;
+}
+
 static int replaceInPlace(int folder, const char *name, const struct Content *content)
 {
     const int fd = openat(folder, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        explainOpenFailure(folder, name);
         return 0;
+    }
     const int written = writeInPlace(fd, content);
     const int error = errno;
     close(fd);
