@@ -117,6 +117,30 @@ protected:
         QFile::setPermissions(scripts + QStringLiteral("173"), QFile::permissions(scripts + QStringLiteral("173.shipped")));
     }
 
+    // A switcher in a process group of its own; one a failed test leaves waiting at its gate is
+    // killed when the test ends.
+    pid_t start(const QStringList &command, Settings settings)
+    {
+        const pid_t pid = startInOwnProcessGroup(command, environment(settings));
+        if (pid != 0)
+            m_unfinished << pid;
+        return pid;
+    }
+    // Waits until the switcher and everything it started have ended.
+    void finish(pid_t group)
+    {
+        reapProcessGroup(group);
+        m_unfinished.removeOne(group);
+    }
+    ~WholeIcons() override
+    {
+        // Until its leader is reaped, a group's number cannot name anyone else's processes.
+        for (const pid_t group : std::as_const(m_unfinished)) {
+            ::kill(-group, SIGKILL);
+            reapProcessGroup(group);
+        }
+    }
+
     QList<QByteArray> installedBy(Settings settings) const
     {
         const QString icons = bundle + QStringLiteral("/Contents/Resources/");
@@ -190,6 +214,9 @@ protected:
     QString bundle;
     QString iCal;
     QString resources;
+
+private:
+    QList<pid_t> m_unfinished;
 };
 
 } // namespace
@@ -212,13 +239,13 @@ TEST_F(WholeIcons, KilledAtAnyMomentOfTheCopyEachIconIsOldOrNew)
         prepare(c.writable);
         const QStringList command = this->command(c.writable);
         // One whole run first: how long its copy takes.
-        const pid_t first = startInOwnProcessGroup(command, environment(Second));
+        const pid_t first = start(command, Second);
         ASSERT_NE(first, 0);
         ASSERT_TRUE(gates[Second].waitForCopy());
         QElapsedTimer timer;
         timer.start();
         gates[Second].letGo();
-        reapProcessGroup(first);
+        finish(first);
         const qint64 copyUs = timer.nsecsElapsed() / 1000;
         ASSERT_EQ(targets(), installedBy(Second));
 
@@ -231,13 +258,13 @@ TEST_F(WholeIcons, KilledAtAnyMomentOfTheCopyEachIconIsOldOrNew)
             const QList<QByteArray> before = targets();
             const QStringList straysBefore = strays();
             const qint64 delayUs = moment(random);
-            const pid_t pid = startInOwnProcessGroup(command, environment(settings));
+            const pid_t pid = start(command, settings);
             ASSERT_NE(pid, 0);
             ASSERT_TRUE(gates[settings].waitForCopy());
             gates[settings].letGo();
             QThread::usleep(static_cast<unsigned long>(delayUs));
             ::kill(-pid, c.signal);
-            reapProcessGroup(pid);
+            finish(pid);
             const QList<QByteArray> after = targets();
             expectEachOneOf(after, before, installedBy(settings),
                             "signal " + std::to_string(c.signal) + " " + std::to_string(delayUs) + " µs into a "
@@ -268,8 +295,7 @@ TEST_F(WholeIcons, TwoSwitchersAtOnceLeaveEachIconWhole)
         prepare(writable);
         const QStringList command = this->command(writable);
         for (int run = 0; run < 10 && !HasFailure(); ++run) {
-            const pid_t switchers[] = {startInOwnProcessGroup(command, environment(First)),
-                                       startInOwnProcessGroup(command, environment(Second))};
+            const pid_t switchers[] = {start(command, First), start(command, Second)};
             for (const Settings settings : {First, Second}) {
                 ASSERT_NE(switchers[settings], 0);
                 ASSERT_TRUE(gates[settings].waitForCopy());
@@ -277,7 +303,7 @@ TEST_F(WholeIcons, TwoSwitchersAtOnceLeaveEachIconWhole)
             for (CopyGate &gate : gates)
                 gate.letGo();
             for (const pid_t pid : switchers)
-                reapProcessGroup(pid);
+                finish(pid);
             expectEachOneOf(targets(), installedBy(First), installedBy(Second),
                             "run " + std::to_string(run) + (writable == Writable::Folder ? ", folder writable" : ", only the files writable"));
             EXPECT_EQ(strays(), QStringList());
