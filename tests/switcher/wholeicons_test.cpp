@@ -2,7 +2,7 @@
 // at any moment, run twice at once with different settings, or short of disk space, each of
 // iCal's three icon files afterwards holds either its old bytes or one whole new icon. Each case
 // where the folder may be written (a new file renamed over the icon) and, as root, where only the
-// files may be written (root's icons, writable by group 80, written in place by a user of that
+// icons may be written (root's icons, writable by group 80, written in place by a user of that
 // group).
 #include "support/mactree.h"
 #include "support/process.h"
@@ -111,6 +111,8 @@ protected:
     void holdCopiesAtTheirStart() const
     {
         const QString scripts = bundle + QStringLiteral("/Contents/Resources/Tarnivel Icon Switcher.app/Contents/Resources/Scripts/");
+        if (QFileInfo::exists(scripts + QStringLiteral("173.shipped")))
+            return;
         QFile::rename(scripts + QStringLiteral("173"), scripts + QStringLiteral("173.shipped"));
         writeFile(scripts + QStringLiteral("173"),
                   "#!/bin/sh\nread -r go < \"$TARNIVEL_TEST_COPY_GATE\"\nexec \"${0%/*}/173.shipped\" \"$@\"\n");
@@ -180,7 +182,7 @@ protected:
     }
 
     // The state a copy with a password leaves: iCal's icons root's, writable by group 80, in a folder
-    // only root may write; the switcher then runs as a user of group 80. Needs root.
+    // only root may write; the switcher then runs as a user of group 80 (as root only).
     void prepare(Writable writable)
     {
         if (writable == Writable::Folder)
@@ -196,7 +198,8 @@ protected:
         ASSERT_EQ(::chmod(QFile::encodeName(resources).constData(), 0755), 0);
     }
 
-    static bool needsRoot(Writable writable) { return writable == Writable::OnlyTheFiles && !runningAsRoot(); }
+    void signalDuringCopies(Writable writable, int signal);
+    void twoAtOnce(Writable writable);
 
     // Each target holds one of the given contents whole; says which target did not.
     static void expectEachOneOf(const QList<QByteArray> &actual, const QList<QByteArray> &a, const QList<QByteArray> &b,
@@ -224,93 +227,96 @@ private:
 // The switcher's process group signalled at random moments of its copy, as at logout (SIGTERM)
 // or by a kill (SIGKILL, which nothing can hold: only a file renamed over the icon is safe from
 // it). The settings alternate, so every run changes every icon.
-TEST_F(WholeIcons, KilledAtAnyMomentOfTheCopyEachIconIsOldOrNew)
+void WholeIcons::signalDuringCopies(Writable writable, int signal)
 {
+    SCOPED_TRACE("signal " + std::to_string(signal));
     holdCopiesAtTheirStart();
+    prepare(writable);
     const AdoptingOrphans adopting;
-    struct Case {
-        Writable writable;
-        int signal;
-    };
-    for (const Case &c : {Case{Writable::Folder, SIGKILL}, Case{Writable::Folder, SIGTERM},
-                          Case{Writable::OnlyTheFiles, SIGTERM}}) {
-        if (needsRoot(c.writable))
-            continue; // below: skipped with its reason
-        prepare(c.writable);
-        const QStringList command = this->command(c.writable);
-        // One whole run first: how long its copy takes.
-        const pid_t first = start(command, Second);
-        ASSERT_NE(first, 0);
-        ASSERT_TRUE(gates[Second].waitForCopy());
-        QElapsedTimer timer;
-        timer.start();
-        gates[Second].letGo();
-        finish(first);
-        const qint64 copyUs = timer.nsecsElapsed() / 1000;
-        ASSERT_EQ(targets(), installedBy(Second));
+    const QStringList command = this->command(writable);
+    // One whole run first: how long its copy takes.
+    const pid_t first = start(command, Second);
+    ASSERT_NE(first, 0);
+    ASSERT_TRUE(gates[Second].waitForCopy());
+    QElapsedTimer timer;
+    timer.start();
+    gates[Second].letGo();
+    finish(first);
+    const qint64 copyUs = timer.nsecsElapsed() / 1000;
+    ASSERT_EQ(targets(), installedBy(Second));
 
-        std::mt19937 random(std::random_device{}());
-        std::uniform_int_distribution<qint64> moment(0, copyUs);
-        int cutShort = 0;
-        const int runs = 20;
-        for (int run = 0; run < runs && !HasFailure(); ++run) {
-            const Settings settings = run % 2 == 0 ? First : Second;
-            const QList<QByteArray> before = targets();
-            const QStringList straysBefore = strays();
-            const qint64 delayUs = moment(random);
-            const pid_t pid = start(command, settings);
-            ASSERT_NE(pid, 0);
-            ASSERT_TRUE(gates[settings].waitForCopy());
-            gates[settings].letGo();
-            QThread::usleep(static_cast<unsigned long>(delayUs));
-            ::kill(-pid, c.signal);
-            finish(pid);
-            const QList<QByteArray> after = targets();
-            expectEachOneOf(after, before, installedBy(settings),
-                            "signal " + std::to_string(c.signal) + " " + std::to_string(delayUs) + " µs into a "
-                                + std::to_string(copyUs) + " µs copy");
-            if (c.signal != SIGKILL) {
-                EXPECT_EQ(strays(), straysBefore) << "after " << delayUs << " µs";
-            }
-            if (after != installedBy(settings))
-                ++cutShort;
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<qint64> moment(0, copyUs);
+    int cutShort = 0;
+    const int runs = 20;
+    for (int run = 0; run < runs && !HasFailure(); ++run) {
+        const Settings settings = run % 2 == 0 ? First : Second;
+        const QList<QByteArray> before = targets();
+        const QStringList straysBefore = strays();
+        const qint64 delayUs = moment(random);
+        const pid_t pid = start(command, settings);
+        ASSERT_NE(pid, 0);
+        ASSERT_TRUE(gates[settings].waitForCopy());
+        gates[settings].letGo();
+        QThread::usleep(static_cast<unsigned long>(delayUs));
+        ::kill(-pid, signal);
+        finish(pid);
+        const QList<QByteArray> after = targets();
+        expectEachOneOf(after, before, installedBy(settings),
+                        std::to_string(delayUs) + " µs into a " + std::to_string(copyUs) + " µs copy");
+        if (signal != SIGKILL) {
+            EXPECT_EQ(strays(), straysBefore) << "after " << delayUs << " µs";
         }
-        // (How many copies the signal ended before they were done, for a reader of the log.)
-        std::printf("signal %d, %s: %d of %d copies ended before all three icons were new\n", c.signal,
-                    c.writable == Writable::Folder ? "folder writable" : "only the files writable", cutShort, runs);
+        if (after != installedBy(settings))
+            ++cutShort;
     }
+    // (How many copies the signal ended before they were done, for a reader of the log.)
+    std::printf("signal %d: %d of %d copies ended before all three icons were new\n", signal, cutShort, runs);
+}
+
+TEST_F(WholeIcons, KilledDuringTheCopyWhereTheFolderIsWritable)
+{
+    for (const int signal : {SIGKILL, SIGTERM})
+        signalDuringCopies(Writable::Folder, signal);
+}
+
+TEST_F(WholeIcons, TerminatedDuringTheCopyWhereOnlyTheIconsAreWritable)
+{
     if (!runningAsRoot())
-        GTEST_SKIP() << "the case where only the icons are writable needs root to own them";
+        GTEST_SKIP() << "needs root to own the icons and to run the switcher as a user of group 80";
+    signalDuringCopies(Writable::OnlyTheFiles, SIGTERM);
 }
 
 // The daily run and an Apply at the same moment, for two users with different settings: each icon
 // is one whole icon of either, never one over the tail of the other. Both copies are let go
 // together, so that they meet.
-TEST_F(WholeIcons, TwoSwitchersAtOnceLeaveEachIconWhole)
+void WholeIcons::twoAtOnce(Writable writable)
 {
     holdCopiesAtTheirStart();
-    for (const Writable writable : {Writable::Folder, Writable::OnlyTheFiles}) {
-        if (needsRoot(writable))
-            continue; // below: skipped with its reason
-        prepare(writable);
-        const QStringList command = this->command(writable);
-        for (int run = 0; run < 10 && !HasFailure(); ++run) {
-            const pid_t switchers[] = {start(command, First), start(command, Second)};
-            for (const Settings settings : {First, Second}) {
-                ASSERT_NE(switchers[settings], 0);
-                ASSERT_TRUE(gates[settings].waitForCopy());
-            }
-            for (CopyGate &gate : gates)
-                gate.letGo();
-            for (const pid_t pid : switchers)
-                finish(pid);
-            expectEachOneOf(targets(), installedBy(First), installedBy(Second),
-                            "run " + std::to_string(run) + (writable == Writable::Folder ? ", folder writable" : ", only the files writable"));
-            EXPECT_EQ(strays(), QStringList());
+    prepare(writable);
+    const QStringList command = this->command(writable);
+    for (int run = 0; run < 10 && !HasFailure(); ++run) {
+        const pid_t switchers[] = {start(command, First), start(command, Second)};
+        for (const Settings settings : {First, Second}) {
+            ASSERT_NE(switchers[settings], 0);
+            ASSERT_TRUE(gates[settings].waitForCopy());
         }
+        for (CopyGate &gate : gates)
+            gate.letGo();
+        for (const pid_t pid : switchers)
+            finish(pid);
+        expectEachOneOf(targets(), installedBy(First), installedBy(Second), "run " + std::to_string(run));
+        EXPECT_EQ(strays(), QStringList());
     }
+}
+
+TEST_F(WholeIcons, TwoSwitchersAtOnceWhereTheFolderIsWritable) { twoAtOnce(Writable::Folder); }
+
+TEST_F(WholeIcons, TwoSwitchersAtOnceWhereOnlyTheIconsAreWritable)
+{
     if (!runningAsRoot())
-        GTEST_SKIP() << "the case where only the icons are writable needs root to own them";
+        GTEST_SKIP() << "needs root to own the icons and to run the switchers as users of group 80";
+    twoAtOnce(Writable::OnlyTheFiles);
 }
 
 // iCal's folder on a small file system with little room left: the copy fails whole and iCal keeps
