@@ -99,10 +99,14 @@ static int writeAll(int fd, const struct Content *content)
     size_t done = 0;
     while (done < content->length) {
         const ssize_t count = pwrite(fd, content->bytes + done, content->length - done, (off_t)done);
-        if (count < 0 && errno != EINTR)
-            return 0;
-        if (count > 0)
+        if (count > 0) {
             done += (size_t)count;
+        } else if (count == 0) {
+            errno = EIO;
+            return 0;
+        } else if (errno != EINTR) {
+            return 0;
+        }
     }
     return 1;
 }
