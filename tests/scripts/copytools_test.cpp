@@ -62,6 +62,8 @@ protected:
         writeFile(newIcon(), newBytes);
         setMode(newIcon(), 0644);
     }
+    // The folder made read-only is emptied too (as the ordinary user who ran the test).
+    ~CopyTools() override { setMode(iCal(), 0777); }
     QString icons() const { return folder.filePath(QStringLiteral("icons")); }
     QString iCal() const { return folder.filePath(QStringLiteral("iCal")); }
     QString newIcon() const { return icons() + QStringLiteral("/red 17.icns"); }
