@@ -10,7 +10,7 @@ packages=(
   libgraphicsmagick++1-dev graphicsmagick
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
-  cron python3 util-linux procps faketime
+  cron python3 util-linux procps faketime strace
   xvfb xdotool x11-utils x11-apps
 )
 

@@ -8,6 +8,9 @@
 
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace testsupport;
 
 class LeopardUnprivileged : public Unprivileged {
@@ -112,4 +115,38 @@ TEST_F(LeopardUnprivileged, BundlePasswordScriptRefusedChangesNothing)
     ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
     EXPECT_EQ(probeLines(result), refusedPasswordCopyLines(QStringLiteral("copyAndAskForPassword"), true));
     expectNothingChanged();
+}
+
+// After a copy with administrator rights iCal's three icons are root's, mode 664 and group 80, in
+// folders only root may write. A user of group 80 then restores without a password: each icon is
+// written in place, the mode and group commands find them already set, and the list runs to its
+// end, so App.icns is restored too and the copy counts as done.
+TEST_F(LeopardUnprivileged, RestoreAfterAPasswordCopyRunsToItsEndWithoutAPassword)
+{
+    if (!runningAsRoot())
+        GTEST_SKIP() << "needs root to own the icons and to run as a user of group 80";
+    openTree();
+    for (const QString &file : {openTarget(), closedTarget(), mainTarget()}) {
+        ASSERT_EQ(::chown(QFile::encodeName(file).constData(), 0, 80), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0664), 0);
+    }
+    for (const QString &file : {openTarget(), closedTarget()})
+        ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(file).path()).constData(), 0755), 0);
+
+    const ProcessResult result = runProbe({QStringLiteral("change-icon-105"), icon("OriginalBlank.icns"),
+                                           icon("OriginalBlank.icns"), iCal, resources, QStringLiteral("1"),
+                                           QStringLiteral("1"), QStringLiteral(TARNIVEL_APP_DIR "/Contents/Resources/Scripts")},
+                                          {QStringLiteral("80")});
+    ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    EXPECT_EQ(probeLines(result), QStringList({"script: copyWithoutNeedingPasswordRestore", "script: bringSelfToFront",
+                                               "result: "}));
+    EXPECT_EQ(readFile(openTarget()), readFile(icon("OriginalBlank.icns")));
+    EXPECT_EQ(readFile(closedTarget()), readFile(icon("OriginalBlank.icns")));
+    EXPECT_EQ(readFile(mainTarget()), readFile(icon("OriginalIcon512.icns")));
+    EXPECT_FALSE(QFileInfo::exists(customIcon()));
+    for (const QString &file : {openTarget(), closedTarget(), mainTarget()}) {
+        const QFileInfo info(file);
+        EXPECT_EQ(info.ownerId(), 0u) << file.toStdString();
+        EXPECT_EQ(info.groupId(), 80u) << file.toStdString();
+    }
 }

@@ -1,5 +1,5 @@
 // Scripts 178 to 181: copy command lists on real files whose paths hold blanks, quotes and
-// command substitutions; and the ditto stand-in they find on PATH.
+// command substitutions, with the copy tools they find on PATH.
 #include "scriptsupport.h"
 #include "support/mactree.h"
 #include "support/process.h"
@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -251,24 +252,29 @@ TEST_F(CopyScripts, ThePasswordPathNeverWritesThroughALinkEither)
     EXPECT_EQ(modeOf(outside), mode_t(0600));
 }
 
-// Where the system has no ditto the scripts use their own; it copies folders' contents too and
-// replaces an existing file.
-TEST_F(CopyScripts, TheDittoStandInCopiesFilesAndFolders)
+// The daily copy's nine commands start nine programs, one each, and the copy script is the only
+// other: no copy tool is a shell script or starts a further program.
+TEST_F(CopyScripts, EachCommandIsOneProgram)
 {
-    const QString ditto = settingsScripts() + QStringLiteral("/bin/ditto");
-    testsupport::writeFile(destination, "old");
-    QProcess process;
-    process.start(ditto, {source, destination});
-    ASSERT_TRUE(process.waitForFinished(10000));
-    EXPECT_EQ(process.exitCode(), 0);
+    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+        GTEST_SKIP() << "needs strace to see which programs the copy starts";
+    QTemporaryDir traces;
+    const QString log = traces.filePath(QStringLiteral("execs"));
+    QStringList arguments = {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), log,
+                             QStringLiteral("-e"), QStringLiteral("trace=execve"), settingsScripts() + QStringLiteral("/181")};
+    const QString group = QString::number(getgid());
+    for (const QString &prefix : {QStringLiteral("ditto "), QStringLiteral("chmod 664 "), QStringLiteral("chgrp ") + group + QLatin1Char(' ')})
+        for (int i = 0; i < 3; ++i)
+            arguments << commands({prefix}).first().toString();
+    const testsupport::ProcessResult result =
+        testsupport::runProcess(QStringLiteral("strace"), arguments, QProcessEnvironment::systemEnvironment());
+    ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
     EXPECT_EQ(testsupport::readFile(destination), QByteArray("red seventeen"));
 
-    const QString copy = root(QStringLiteral("copy of icons"));
-    process.start(ditto, {QFileInfo(source).path(), copy});
-    ASSERT_TRUE(process.waitForFinished(10000));
-    EXPECT_EQ(testsupport::readFile(copy + QStringLiteral("/red 17.icns")), QByteArray("red seventeen"));
-
-    process.start(ditto, {root(QStringLiteral("missing")), copy + QStringLiteral("/x")});
-    ASSERT_TRUE(process.waitForFinished(10000));
-    EXPECT_NE(process.exitCode(), 0);
+    QStringList programs;
+    for (const QString &line : QString::fromUtf8(testsupport::readFile(log)).split(QLatin1Char('\n'))) {
+        if (line.contains(QLatin1String("execve(\"")) && line.endsWith(QLatin1String(" = 0")))
+            programs << line.section(QLatin1Char('"'), 1, 1).section(QLatin1Char('/'), -1);
+    }
+    EXPECT_EQ(programs, (QStringList{"181", "ditto", "ditto", "ditto", "chmod", "chmod", "chmod", "chgrp", "chgrp", "chgrp"}));
 }

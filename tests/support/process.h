@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/types.h>
+
 // Running a built program as a process, as cron or a login would.
 namespace testsupport {
 
@@ -50,6 +52,24 @@ void rerunInOwnProcessNamespace(char **argv);
 enum class Settle { No, ForEnd };
 ProcessResult runBesideNamedProcesses(const QStringList &names, const QStringList &command,
                                       const QProcessEnvironment &environment, Settle settle = Settle::No);
+
+// A program started in a process group of its own (as cron and a login session start the
+// switcher, so that a signal to the group reaches every program it started), its output dropped,
+// with the termination signals at their defaults. Returns its process id, which is the group's,
+// or 0 when it did not start.
+pid_t startInOwnProcessGroup(const QStringList &command, const QProcessEnvironment &environment);
+// Waits until every process of the group that is this process's child has ended: the group's
+// leader, and, while an AdoptingOrphans lives, what the leader left behind.
+void reapProcessGroup(pid_t group);
+// While it lives, processes whose parent ends before them (the programs a killed program had
+// started) become children of this process, so that reapProcessGroup waits for them too.
+class AdoptingOrphans {
+public:
+    AdoptingOrphans();
+    ~AdoptingOrphans();
+    AdoptingOrphans(const AdoptingOrphans &) = delete;
+    AdoptingOrphans &operator=(const AdoptingOrphans &) = delete;
+};
 
 // Lets every user reach a folder and everything below it: folders get rwx for all (so an
 // unprivileged program can read and write there), files keep their modes but get read for all.

@@ -1,24 +1,17 @@
 /* chmod for the copy commands (the copy scripts put the bundle's Scripts/bin first on PATH):
  * "chmod octal-mode file...". Each file is opened without following a symbolic link and changed
  * through what was opened, so a link at a path given, even one put there while this runs, never
- * passes the mode on to a file elsewhere: a link fails instead.
- *
- * A small C program rather than a script: the copy of every daily run starts it six times (three
- * commands, and once in each of the three ditto copies to keep the source's mode). */
+ * passes the mode on to a file elsewhere: a link fails instead. A file that has the mode already
+ * is left alone, so that after a copy made with administrator rights (the icons root's, mode 664)
+ * the same command run by the user succeeds rather than failing on another's file. */
 #define _GNU_SOURCE
+#include "copytool.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-static void put(const char *text) { (void)!write(STDERR_FILENO, text, strlen(text)); }
-
-static int isLink(const char *path)
-{
-    struct stat info;
-    return lstat(path, &info) == 0 && S_ISLNK(info.st_mode);
-}
 
 /* Digits 0 to 7, one to four of them. */
 static int parseMode(const char *text, mode_t *mode)
@@ -34,6 +27,12 @@ static int parseMode(const char *text, mode_t *mode)
     }
     *mode = value;
     return 1;
+}
+
+static int hasMode(const char *path, mode_t mode)
+{
+    struct stat info;
+    return lstat(path, &info) == 0 && !S_ISLNK(info.st_mode) && (info.st_mode & 07777) == mode;
 }
 
 static int changeMode(const char *path, mode_t mode)
@@ -54,20 +53,13 @@ static int changeMode(const char *path, mode_t mode)
 int main(int argc, char **argv)
 {
     mode_t mode = 0;
-    if (argc < 3 || !parseMode(argv[1], &mode)) {
-        put("usage: chmod octal-mode file...\n");
-        return 64;
-    }
+    if (argc < 3 || !parseMode(argv[1], &mode))
+        return usage("chmod octal-mode file...");
     int status = 0;
     for (int i = 2; i < argc; ++i) {
-        if (changeMode(argv[i], mode))
+        if (hasMode(argv[i], mode) || changeMode(argv[i], mode))
             continue;
-        const char *reason = isLink(argv[i]) ? "a symbolic link, left alone" : strerror(errno);
-        put("chmod: ");
-        put(argv[i]);
-        put(": ");
-        put(reason);
-        put("\n");
+        complain("chmod", argv[i], isLink(argv[i]) ? "a symbolic link, left alone" : strerror(errno));
         status = 1;
     }
     return status;
