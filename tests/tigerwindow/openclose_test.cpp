@@ -37,6 +37,13 @@ namespace {
 
 const QString sleepNote = u"The icon will not update if your computer is turned off or in Sleep mode at the scheduled time."_s;
 const QString nonAdminNote = u"This option is not available for non-admin users."_s;
+// A line of the user's own crontab, and the job line a close at 07:30 writes for the built bundle.
+const QString userLine = u"0 5 * * * backup\n"_s;
+const QString job = u"30\t07\t*\t*\t*\t"_s
+                    + QStringLiteral(TARNIVEL_APP_DIR
+                                     "/Contents/Resources/Tarnivel Icon Switcher.app/Contents/MacOS/Tarnivel Icon Switcher")
+                          .replace(u" "_s, u"\\ "_s)
+                    + u'\n';
 
 // The window, opened for real, running from the built bundle (whose switcher the job line and
 // the login item name). Each request of an update check it starts is counted, also one that the
@@ -265,12 +272,6 @@ TEST_F(OpenCloseTest, TheDailyOptionIsOfferedWhenICalsIconsAreWritableAndNoDayIs
 
 TEST_F(OpenCloseTest, ClosingWritesTheJobLineOnlyForAnEnabledCheckedDailyOption)
 {
-    const QString job = u"30\t07\t*\t*\t*\t"_s
-                        + QStringLiteral(TARNIVEL_APP_DIR
-                                         "/Contents/Resources/Tarnivel Icon Switcher.app/Contents/MacOS/Tarnivel Icon Switcher")
-                              .replace(u" "_s, u"\\ "_s)
-                        + u'\n';
-    const QString userLine = u"0 5 * * * backup\n"_s;
     struct Case {
         const char *name;
         QList<std::pair<QString, QString>> settings;
@@ -297,6 +298,8 @@ TEST_F(OpenCloseTest, ClosingWritesTheJobLineOnlyForAnEnabledCheckedDailyOption)
     }
 }
 
+// However the window is closed, and whichever way the login and daily boxes send the close
+// event, the settings are saved.
 TEST_F(OpenCloseTest, ClosingSavesTheSettingsOnceHoweverTheWindowIsClosed)
 {
     const QList<std::pair<const char *, std::function<void(OpenedWindow *)>>> ways = {
@@ -305,21 +308,68 @@ TEST_F(OpenCloseTest, ClosingSavesTheSettingsOnceHoweverTheWindowIsClosed)
         {"the close box", [](OpenedWindow *w) { w->windowHandle()->close(); }},
     };
     for (const auto &[way, closeIt] : ways) {
-        SCOPED_TRACE(way);
+      for (const bool boxesTicked : {false, true}) {
+        SCOPED_TRACE(testing::Message() << way << (boxesTicked ? ", login and daily boxes ticked" : ", boxes unticked"));
         writeSettings({{u"ClosedColour"_s, plistString(u"green"_s)}});
         open();
         window->setValue(u"closedbluecheckbox"_s, true);
+        window->setValue(u"cAddToLoginItems"_s, boxesTicked);
+        window->setValue(u"cOpenTarnivelAtSetTime"_s, boxesTicked);
+        ASSERT_TRUE(enabled(u"cOpenTarnivelAtSetTime"_s));
         QFile::remove(settingsPath());
         closeIt(window);
         ASSERT_TRUE(window);
         EXPECT_FALSE(window->isVisible());
         const QByteArray saved = testsupport::readFile(settingsPath());
         EXPECT_TRUE(saved.contains("<string>blue</string>")) << saved.toStdString();
+        EXPECT_EQ(saved.contains("<key>OpenTarnivelAtSetTime</key>\n\t<true/>"), boxesTicked) << saved.toStdString();
+        EXPECT_EQ(items().contains(u"Tarnivel Icon Switcher"_s), boxesTicked);
 
         // A second close request finds the window closed: nothing runs again.
         QFile::remove(settingsPath());
         window->close();
         EXPECT_FALSE(QFile::exists(settingsPath()));
+      }
+    }
+}
+
+// Closing brings the crontab and the login items in line with the boxes as they are then, not
+// as the window found them: a job line or login item of the program that appeared while the
+// window was open (a second copy closing, or the user's own hand) goes like any other.
+TEST_F(OpenCloseTest, ClosingTidiesJobLinesAndLoginItemsThatAppearedWhileTheWindowWasOpen)
+{
+    const QString switcher = u"Tarnivel Icon Switcher"_s;
+    const QString linesAddedMeanwhile = u"15\t06\t*\t*\t*\t/Other/Tarnivel.app/Contents/MacOS/Tarnivel\n"_s
+                                        + userLine
+                                        + u"45\t23\t*\t*\t*\t/Copy/Tarnivel.app/Contents/MacOS/Tarnivel\n"_s;
+    struct Case {
+        const char *name;
+        bool ticked; // the login box and the daily option
+        QStringList itemsMeanwhile;
+        std::optional<QString> crontabAfter;
+        QStringList itemsAfter;
+    };
+    const QList<Case> cases = {
+        {"boxes unticked", false, {u"Mail"_s, switcher, u"Tarnivel"_s}, userLine, {u"Mail"_s}},
+        // One item of the program is there already, so closing adds none.
+        {"boxes ticked", true, {u"Mail"_s, switcher}, userLine + u'\n' + job, {u"Mail"_s, switcher}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::writeFile(bin.path(u"installed"_s), userLine.toUtf8());
+        writeItems({u"Mail"_s});
+        writeSettings({{u"OpenTarnivelAtSetTime"_s, plistBoolean(c.ticked)}, {u"HoursField"_s, plistString(u"07"_s)},
+                       {u"MinutesField"_s, plistString(u"30"_s)}});
+        open();
+        window->setValue(u"cAddToLoginItems"_s, c.ticked);
+        ASSERT_EQ(checked(u"cOpenTarnivelAtSetTime"_s), c.ticked);
+        ASSERT_EQ(crontab(), userLine);
+
+        testsupport::writeFile(bin.path(u"installed"_s), linesAddedMeanwhile.toUtf8());
+        writeItems(c.itemsMeanwhile);
+        close();
+        EXPECT_EQ(crontab(), c.crontabAfter);
+        EXPECT_EQ(items(), c.itemsAfter);
     }
 }
 
