@@ -2,6 +2,7 @@
 // tree: the program's real login-item scripts over a temporary autostart folder, a recording
 // crontab first on PATH, silent update checks sent to a server of the test's own.
 #include "windowsurroundings.h"
+#include "../update/requestcounter.h"
 #include "platform/core/bundle.h"
 #include "shell/appflags.h"
 #include "shell/macpadversionchecksocket.h"
@@ -20,8 +21,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -46,26 +45,21 @@ const QString job = u"30\t07\t*\t*\t*\t"_s
                     + u'\n';
 
 // The window, opened for real, running from the built bundle (whose switcher the job line and
-// the login item name). Each request of an update check it starts is counted, also one that the
-// next check ends before it reaches the server.
+// the login item name), with each request of the update checks it starts counted.
 class OpenedWindow : public wPrefs104 {
 public:
-    int checksStarted = 0;
-    // A request ended while the window's controls are being deleted must not count into a
-    // window that is half gone.
-    ~OpenedWindow() override { disconnect(m_counting); }
+    int checksStarted() const { return m_checks ? m_checks->requests() : -1; }
 
 protected:
     void CreateControls() override
     {
         wPrefs104::CreateControls();
-        auto *manager = versionSocket()->findChild<QNetworkAccessManager *>();
-        m_counting = connect(manager, &QNetworkAccessManager::finished, this, [this] { ++checksStarted; });
+        m_checks.emplace(versionSocket());
     }
     QString runningExecutable() const override { return QStringLiteral(TARNIVEL_APP_DIR "/Contents/MacOS/Tarnivel"); }
 
 private:
-    QMetaObject::Connection m_counting;
+    std::optional<updatetest::RequestCounter> m_checks;
 };
 
 using testsupport::plistBoolean;
@@ -215,10 +209,10 @@ TEST_F(OpenCloseTest, WithTheFileTheSettingsLoadTwiceAndTheOlderFileIsNotRead)
     EXPECT_TRUE(checked(u"closedgreencheckbox"_s));
     EXPECT_FALSE(checked(u"closedbluecheckbox"_s));
     EXPECT_EQ(window->textField(u"eHoursField"_s)->text(), u"07"_s);
-    ASSERT_TRUE(updatetest::waitUntil([this] { return window->checksStarted >= 2; }));
-    updatetest::spin(200);
-    EXPECT_EQ(window->checksStarted, 2);
-    EXPECT_TRUE(ui.events.isEmpty()); // silent checks
+    EXPECT_EQ(window->checksStarted(), 2);
+    // The second check's result came, and being silent it showed nothing.
+    ASSERT_TRUE(updatetest::waitUntil([this] { return !window->versionSocket()->isBusy(); }, 60000));
+    EXPECT_TRUE(ui.events.isEmpty());
 }
 
 TEST_F(OpenCloseTest, WithoutTheFileTheDefaultsLoadOnceAndTheOlderFileIsImported)
@@ -232,9 +226,7 @@ TEST_F(OpenCloseTest, WithoutTheFileTheDefaultsLoadOnceAndTheOlderFileIsImported
     EXPECT_FALSE(checked(u"cAutoversioncheck"_s));
     EXPECT_EQ(flags.pVersionLastUsed, 191);
     // The defaults' automatic check started one; the imported "False" starts none.
-    ASSERT_TRUE(updatetest::waitUntil([this] { return window->checksStarted >= 1; }));
-    updatetest::spin(200);
-    EXPECT_EQ(window->checksStarted, 1);
+    EXPECT_EQ(window->checksStarted(), 1);
     // The import keeps no reminder choice: the welcome window shows.
     EXPECT_NE(welcome(), nullptr);
 }
