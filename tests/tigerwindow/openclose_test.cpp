@@ -12,6 +12,7 @@
 #include "support/autostartfolder.h"
 #include "support/mactree.h"
 #include "support/plistdocument.h"
+#include "support/qtmessages.h"
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
 #include "support/standinpath.h"
@@ -381,8 +382,11 @@ TEST_F(OpenCloseTest, WithoutICalTheOpenEventCompletesAndTheDailyOptionIsNotAvai
     EXPECT_TRUE(window->topToolBar()->Settings->pushed());
 }
 
+// Shown on a first start offscreen too, the welcome window makes Qt say nothing (there is no
+// window to raise there).
 TEST_F(OpenCloseTest, TheWelcomeWindowShowsForOlderSettingsAndUntilTheUserDeclinesIt)
 {
+    const testsupport::QtMessages qtMessages;
     struct Case {
         int marker;
         bool declined;
@@ -404,6 +408,7 @@ TEST_F(OpenCloseTest, TheWelcomeWindowShowsForOlderSettingsAndUntilTheUserDeclin
         EXPECT_EQ(flags.pDoNotShowReminder, c.declinedAfter);
         closeWelcome();
     }
+    EXPECT_EQ(qtMessages.lines(), QStringList());
 }
 
 } // namespace

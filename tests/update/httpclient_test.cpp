@@ -1,5 +1,6 @@
 #include "loopbackserver.h"
 #include "platform/core/httpclient.h"
+#include "support/qtmessages.h"
 #include "support/qtprinters.h"
 
 #include <QNetworkReply>
@@ -138,29 +139,13 @@ TEST_F(HttpClientTest, ANewGetEndsTheOneInFlight)
     EXPECT_TRUE(errors.isEmpty());
 }
 
-namespace {
-// The lines Qt writes to standard error (warnings and the like) while the object lives.
-class QtMessages {
-public:
-    QtMessages() { s_lines = &m_lines; m_previous = qInstallMessageHandler(record); }
-    ~QtMessages() { qInstallMessageHandler(m_previous); s_lines = nullptr; }
-    const QStringList &lines() const { return m_lines; }
-
-private:
-    static void record(QtMsgType, const QMessageLogContext &, const QString &message) { *s_lines << message; }
-    static inline QStringList *s_lines = nullptr;
-    QStringList m_lines;
-    QtMessageHandler m_previous = nullptr;
-};
-} // namespace
-
 // A new request ends the one in flight while Qt is ending it itself: Qt has given it an error of
 // its own (its connection was refused) and not yet finished it, as when a settings window's second
 // silent check at start ends the first. Qt has nothing to say about it on standard error.
 TEST_F(HttpClientTest, EndingARequestThatQtIsEndingLeavesQtWithNothingToSay)
 {
     const QString refused = QStringLiteral("http://127.0.0.1:%1/").arg(closedPort());
-    const QtMessages messages;
+    const testsupport::QtMessages messages;
     client.get(refused);
     auto *first = client.findChild<QNetworkReply *>();
     ASSERT_NE(first, nullptr);
