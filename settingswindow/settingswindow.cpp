@@ -105,7 +105,7 @@ bool SettingsWindow::_fileclosewindow_Action()
 bool SettingsWindow::_helpabouttarnivel_Action()
 {
     show();
-    raise();
+    platform::raiseWindow(this);
     showAboutPanelAndItsItem();
     return false;
 }
@@ -113,7 +113,7 @@ bool SettingsWindow::_helpabouttarnivel_Action()
 bool SettingsWindow::_FilePreferences_Action()
 {
     show();
-    raise();
+    platform::raiseWindow(this);
     showSettingsPanelAndItsItem();
     return false;
 }
@@ -175,7 +175,7 @@ void SettingsWindow::showWelcomeWindowIfDue()
     QTimer::singleShot(0, this, [] {
         startwin *welcome = startwin::instance();
         welcome->show();
-        welcome->raise();
+        platform::raiseWindow(welcome);
         welcome->activateWindow();
     });
 }

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <utility>
+
 namespace platform {
 
 int httpErrorCode(int qtNetworkError)
@@ -117,11 +119,12 @@ void HttpClient::endReply()
     m_body.clear();
     if (!m_reply)
         return;
-    QNetworkReply *reply = m_reply;
-    m_reply = nullptr;
+    QNetworkReply *reply = std::exchange(m_reply, nullptr);
     disconnect(reply, nullptr, this, nullptr);
-    reply->abort();
-    // The reply may be the sender of the signal being handled right now.
+    // Deleting the reply ends its request and its connection. abort() would give the reply an
+    // error of its own, and Qt may already have given it or sent it another (a refused
+    // connection, say): a reply with two errors makes Qt warn on standard error. Later, not at
+    // once: the reply may be the sender of the signal being handled right now.
     reply->deleteLater();
 }
 

@@ -4,9 +4,16 @@
 #include "platform/gui/widgetui.h"
 
 #include <QByteArrayList>
+#include <QDir>
+#include <QFile>
 #include <QMetaObject>
 
+#include <cerrno>
 #include <cstdio>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -30,6 +37,29 @@ QString namedDisplay()
 {
     const QString display = qEnvironmentVariable("DISPLAY");
     return display.isEmpty() ? qEnvironmentVariable("WAYLAND_DISPLAY") : display;
+}
+
+// Qt looks into the user's runtime folder as it starts. Where the session names none (cron, su,
+// a bare environment), Qt says so on standard error and falls back to <temp>/runtime-<user>. The
+// program names that same folder itself, made the user's own with mode 0700, so nothing changes
+// but the line. A folder there that is not the user's own, or a link, is left for Qt to refuse.
+void nameRuntimeFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const uid_t user = ::geteuid();
+    const passwd *account = ::getpwuid(user);
+    if (!account)
+        return;
+    const QByteArray folder = QFile::encodeName(QDir::tempPath()) + "/runtime-" + account->pw_name;
+    if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
+        return;
+    struct stat info {};
+    if (::lstat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != user)
+        return;
+    if ((info.st_mode & 07777) != 0700 && ::chmod(folder.constData(), 0700) != 0)
+        return;
+    qputenv("XDG_RUNTIME_DIR", folder);
 }
 } // namespace
 
@@ -75,6 +105,7 @@ bool Application::hasDisplay()
 
 void Application::prepareEnvironment()
 {
+    nameRuntimeFolder();
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return;
     const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");

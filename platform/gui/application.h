@@ -28,7 +28,8 @@ public:
     // Call before the Application is made: picks the offscreen platform when no display is
     // there, so the windowless programs run from cron; and when a display is named, makes the
     // offscreen platform the fallback should it not open (a crontab's DISPLAY=:0 while nobody is
-    // logged in), so that no run aborts.
+    // logged in), so that no run aborts. Names the user's runtime folder where the session does
+    // not.
     static void prepareEnvironment();
     // For a program that needs a display: false, after one line on standard error, when a display
     // was named but could not be opened; true otherwise.

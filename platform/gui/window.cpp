@@ -588,7 +588,7 @@ void Window::showModal()
     QEventLoop loop;
     connect(this, &Window::closed, &loop, &QEventLoop::quit);
     show();
-    raise();
+    raiseWindow(this);
     activateWindow();
     loop.exec();
 }
@@ -650,6 +650,12 @@ PictureSource pictureSource(PicturePtr (*namedPicture)())
         const PicturePtr picture = namedPicture();
         return picture ? picture->toPixmap() : QPixmap();
     };
+}
+
+void raiseWindow(QWidget *window)
+{
+    if (Application::hasDisplay())
+        window->raise();
 }
 
 void announceShown(QWidget *, const QString &className)

@@ -249,6 +249,10 @@ private:
     bool m_closing = false;
 };
 
+// Raises a window above the others, where there is a display: offscreen there is nothing to
+// raise, and Qt would say so on standard error.
+void raiseWindow(QWidget *window);
+
 // When TARNIVEL_TRACE_WINDOWS is set, writes "window: <className>" to standard error as the
 // window is made, so tests that run a program as a process can tell which window it showed.
 void announceShown(QWidget *window, const QString &className);

@@ -97,6 +97,8 @@ TEST_F(RealScripts, RestorePutsTheOriginalIconsBack)
 // After a successful copy the Dock is quit only while iCal does not run.
 TEST_F(RealScripts, RefreshQuitsTheDockOnlyWhileICalIsNotRunning)
 {
+    if (isolatedProcessesPrefix().isEmpty())
+        GTEST_SKIP() << "the Dock script ends every Dock of the user: it runs only in a process-id namespace of its own";
     const IconPair icons = chooseIcons(iconFolder, QStringLiteral("red"), QStringLiteral("red"), QDate(2024, 3, 9));
     const QStringList probe = {QStringLiteral(ENGINE_PROBE), QStringLiteral("change-icon"), icons.closedIcon,
                                icons.openIcon, iCal, resources, QStringLiteral("RefreshDock"), QStringLiteral("0"),

@@ -121,6 +121,8 @@ TEST_F(LeopardRealScripts, HostileBundlePathIsOnlyAPath)
 // After a successful copy the Dock is quit even while iCal runs (the 10.4 engine leaves it alone).
 TEST_F(LeopardRealScripts, DockIsQuitWhileICalRuns)
 {
+    if (isolatedProcessesPrefix().isEmpty())
+        GTEST_SKIP() << "the Dock script ends every Dock of the user: it runs only in a process-id namespace of its own";
     const QString iCal = tree.makeLeopardICalAt(tree.rootPath(QStringLiteral("Applications/iCal.app")));
     const QString target = iCal + QStringLiteral("/Contents/Resources");
     const QStringList probe = {QStringLiteral(ENGINE_PROBE), QStringLiteral("change-icon-105"),

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "../update/loopbackserver.h"
+#include "../update/requestcounter.h"
 #include "platform/core/bundle.h"
 #include "shell/macpadversionchecksocket.h"
 #include "support/mactree.h"
 #include "support/recordingui.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 // What the 10.5 window's settings tests stand on: a temporary home, the program's bundle for the
 // pictures and texts, a recording Ui, and a loopback server that receives the update checks.
@@ -22,13 +25,6 @@ protected:
     {
         MacPADVersionCheckSocket::setBundleValues(QString(), QString());
         platform::setContentsFolderOverride(QString());
-    }
-
-    // Every check started so far has reached the server, and no more come.
-    int checksStarted()
-    {
-        updatetest::spin(300);
-        return server.requests().size();
     }
 
     testsupport::MacTree tree;

@@ -1,6 +1,6 @@
 // The 10.5 window's Open and Close events and its About menu item, inside the program's own App
 // (its menu bar, its quit) on a temporary home: which settings it loads and how often (each load
-// with the automatic check on starts one silent check, counted on a loopback server), whether the
+// with the automatic check on starts one silent check, counted as the window starts it), whether the
 // welcome window follows, and that every way of closing saves and ends the program with 0.
 #include "leopardfixture.h"
 #include "leopard/wprefs105.h"
@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -45,6 +46,8 @@ QStringList routineRuns;
 
 class NotingWindow : public wPrefs105 {
 public:
+    // The update checks started since the window was made, its Open event's included.
+    int checksStarted() const { return m_checks->requests(); }
     void mLoadPreferences() override
     {
         routineRuns << u"load"_s;
@@ -60,6 +63,16 @@ public:
         routineRuns << u"save"_s;
         wPrefs105::mWritePreferences();
     }
+
+protected:
+    void CreateControls() override
+    {
+        wPrefs105::CreateControls();
+        m_checks.emplace(versionSocket());
+    }
+
+private:
+    std::optional<updatetest::RequestCounter> m_checks;
 };
 
 bool welcomeShown()
@@ -103,7 +116,6 @@ protected:
         updatetest::spin(300);
     }
     QStringList runs() const { return routineRuns; }
-    int checks() const { return server.requests().size(); }
     QPoint at(const QString &name) const { return window->controlPosition(name); }
     bool settingsInView() const { return at(u"rSettings"_s) == QPoint(0, 0) && at(u"rAbout"_s).y() == 1000; }
     bool aboutInView() const { return at(u"rAbout"_s) == QPoint(0, 0) && at(u"rSettings"_s).y() == 1000; }
@@ -199,10 +211,9 @@ TEST_F(LeopardOpenCloseTest, LoadsOnceOrTwiceAndShowsTheWelcomeWindowWhenDue)
         appFlags() = AppFlags();
         appFlags().pDoNotShowReminder = true;
         c.files(caseTree.preferencesFolder());
-        const int before = checks();
         open();
         EXPECT_EQ(runs(), c.runs);
-        EXPECT_EQ(checks() > before, c.checks);
+        EXPECT_EQ(window->checksStarted() > 0, c.checks);
         EXPECT_EQ(welcomeShown(), c.welcome);
         EXPECT_TRUE(settingsInView());
         EXPECT_TRUE(window->topToolBar()->Settings->pushed());

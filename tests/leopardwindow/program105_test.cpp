@@ -6,12 +6,10 @@
 #include "support/qtprinters.h"
 #include "support/xserver.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
-#include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -55,16 +53,16 @@ protected:
         environment.insert(u"TARNIVEL_TRACE_WINDOWS"_s, u"1"_s);
         program.setProcessEnvironment(environment);
         program.start(executable, {});
-        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(program.waitForStarted(patientMs));
     }
     // The window whose title matches, with its content area of that height.
     Placed placed(const QString &titlePattern, int contentHeight)
     {
         Placed found;
-        found.id = x.waitForWindow(titlePattern);
+        // Once it shows, clicks sent to it reach the program in their turn.
+        found.id = x.waitForWindow(titlePattern, patientMs, &program);
         if (found.id.isEmpty())
             return found;
-        QThread::msleep(300); // drawn and taking clicks
         QMap<QString, int> values;
         const QString shell = x.xdotool({u"getwindowgeometry"_s, u"--shell"_s, found.id});
         for (const QString &line : shell.split(u'\n'))
@@ -78,17 +76,6 @@ protected:
     {
         const QPoint at = window.content + control.center();
         x.xdotool({u"mousemove"_s, QString::number(at.x()), QString::number(at.y()), u"click"_s, u"1"_s});
-        QThread::msleep(200);
-    }
-    bool waitFor(const std::function<bool()> &condition, int milliseconds = 15000)
-    {
-        const QDeadlineTimer deadline(milliseconds);
-        while (!condition()) {
-            if (deadline.hasExpired())
-                return false;
-            QThread::msleep(100);
-        }
-        return true;
     }
     // What the program wrote to standard error so far (the pipe is read only while waiting).
     QString errorOutput()
@@ -107,7 +94,7 @@ protected:
     void applyAndClose(const Placed &window, const QString &closed, const QString &open)
     {
         click(window, {253, 551, 80, 20}); // Apply
-        EXPECT_TRUE(waitFor([&] {
+        EXPECT_TRUE(pollUntil([&] {
             return installed(u"iCalDockExtra.bundle/Contents/Resources/App-empty.icns"_s)
                        == readFile(builtIcons + closed + u"blank.icns"_s)
                 && installed(u"App-empty.icns"_s) == readFile(builtIcons + open + u"blank.icns"_s);
@@ -115,7 +102,7 @@ protected:
         EXPECT_EQ(installed(u"App.icns"_s), QByteArray("placeholder App.icns"));
 
         click(window, {345, 551, 80, 20}); // Close
-        ASSERT_TRUE(program.waitForFinished(20000)) << errorOutput().toStdString();
+        ASSERT_TRUE(program.waitForFinished(patientMs)) << errorOutput().toStdString();
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0) << errorOutput().toStdString();
     }
@@ -172,7 +159,7 @@ TEST_F(LeopardProgram, OnTenFiveEightItOpensWithItsSettingsAppliesAndSavesOnClos
     start();
     const Placed window = placed(u"^Tarnivel$"_s, 591);
     ASSERT_FALSE(window.id.isEmpty()) << errorOutput().toStdString();
-    EXPECT_TRUE(waitFor([&] { return errorOutput().contains(u"window: wPrefs105\n"_s); }, 2000)) << output.toStdString();
+    EXPECT_TRUE(pollUntil([&] { return errorOutput().contains(u"window: wPrefs105\n"_s); })) << output.toStdString();
     EXPECT_EQ(window.window, QPoint(140, 120));
     EXPECT_TRUE(x.waitForWindow(u"^Welcome to Tarnivel$"_s, 1000).isEmpty());
 
@@ -192,10 +179,10 @@ TEST_F(LeopardProgram, WithoutASystemVersionItOpensFreshWithTheWelcomeWindowAndS
     start();
     const Placed welcome = placed(u"^Welcome to Tarnivel$"_s, 205);
     ASSERT_FALSE(welcome.id.isEmpty()) << errorOutput().toStdString();
-    EXPECT_TRUE(waitFor([&] { return errorOutput().contains(u"window: wPrefs105\n"_s); }, 2000)) << output.toStdString();
+    EXPECT_TRUE(pollUntil([&] { return errorOutput().contains(u"window: wPrefs105\n"_s); })) << output.toStdString();
     click(welcome, {52, 123, 329, 20}); // "Do not show reminder again for this version"
     click(welcome, {206, 164, 100, 21}); // Close
-    ASSERT_TRUE(waitFor([&] { return x.waitForWindow(u"^Welcome to Tarnivel$"_s, 100).isEmpty(); }));
+    ASSERT_TRUE(x.waitUntilGone(u"^Welcome to Tarnivel$"_s));
 
     const Placed window = placed(u"^Tarnivel$"_s, 591);
     ASSERT_FALSE(window.id.isEmpty());

@@ -65,8 +65,11 @@ protected:
     {
         delete window;
         window = platform::Window::make<MadeWindow>();
+        checks.emplace(window->versionSocket());
         window->move(30, 200);
     }
+    // The update checks the window has started since it was made.
+    int checksStarted() const { return checks->requests(); }
     QString settingsPath() const { return tree.preferencesFolder() + u'/' + fileName; }
     void writeSettings(const Entries &entries) const { testsupport::writeFile(settingsPath(), plistDocument(entries)); }
     // The radio buttons that are on, of both colour rows and the after-change group.
@@ -96,6 +99,7 @@ protected:
     }
     AppFlags flags;
     MadeWindow *window = nullptr;
+    std::optional<updatetest::RequestCounter> checks;
 };
 
 TEST_F(LeopardSettingsFileTest, WithNoFileEveryKeyTakesItsDefaultAndEachLoadStartsOneSilentCheck)
@@ -353,7 +357,6 @@ TEST_F(LeopardSettingsFileTest, ImportsTheOlderFileOverTheDefaults)
         flags = {};
         window->setValue(u"cDoNotLoadiCalOrRefreshDock"_s, c.strings.value(107) == "LaunchiCal");
         window->mLoadPreferences();
-        ASSERT_TRUE(updatetest::waitUntil([&] { return server.requests().size() > 0; }));
         const int before = checksStarted();
 
         const QString old = testsupport::writeOldPreferences(tree.preferencesFolder(), c.strings);

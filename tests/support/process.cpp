@@ -120,8 +120,10 @@ void rerunInOwnProcessNamespace(char **argv)
 ProcessResult runBesideNamedProcesses(const QStringList &names, const QStringList &command,
                                       const QProcessEnvironment &environment, Settle settle)
 {
-    QTemporaryDir dir;
     QStringList arguments = isolatedProcessesPrefix();
+    if (arguments.isEmpty())
+        return {};
+    QTemporaryDir dir;
     // Starts each named program and waits until /proc shows it under its name, runs the command,
     // then tells which named processes are still alive (one reaped already, or a zombie, has
     // ended), giving each up to half a second to end when asked to.

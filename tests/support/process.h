@@ -49,6 +49,8 @@ void rerunInOwnProcessNamespace(char **argv);
 // shows those names), isolated as above. Standard output ends with one line per named process:
 // "<name>: running" or "<name>: ended". With Settle::ForEnd a process still running after the
 // command gets half a second to end (a signal the command sent may still be on its way).
+// The command may end processes by name (the Dock script does), so without a namespace nothing
+// runs (the result is not started): a test skips first when isolatedProcessesPrefix() is empty.
 enum class Settle { No, ForEnd };
 ProcessResult runBesideNamedProcesses(const QStringList &names, const QStringList &command,
                                       const QProcessEnvironment &environment, Settle settle = Settle::No);

@@ -66,7 +66,8 @@ XServer::XServer(QSize screen)
                                                 QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!m_server.waitForStarted())
             break;
-        const QDeadlineTimer deadline(10000);
+        // Under load the server takes a while to come up; a test must not be skipped for that.
+        const QDeadlineTimer deadline(patientMs);
         while (!deadline.hasExpired() && m_server.state() == QProcess::Running) {
             const qint64 holder = lockHolder(number);
             if (holder != 0 && holder != m_server.processId())
@@ -109,7 +110,7 @@ QString XServer::xdotool(const QStringList &arguments, int *exitCode) const
     return run(QStringLiteral("xdotool"), arguments, m_display, exitCode);
 }
 
-QString XServer::waitForWindow(const QString &titlePattern, int timeoutMs) const
+QString XServer::waitForWindow(const QString &titlePattern, int timeoutMs, const QProcess *shownBy) const
 {
     const QDeadlineTimer deadline(timeoutMs);
     do {
@@ -117,9 +118,32 @@ QString XServer::waitForWindow(const QString &titlePattern, int timeoutMs) const
                                        QStringLiteral("--name"), titlePattern});
         if (!found.isEmpty())
             return found.section(QLatin1Char('\n'), 0, 0);
+        if (shownBy && shownBy->state() == QProcess::NotRunning)
+            break;
         QThread::msleep(100);
     } while (!deadline.hasExpired());
     return {};
+}
+
+bool XServer::waitUntilGone(const QString &titlePattern, int timeoutMs) const
+{
+    return pollUntil(
+        [&] {
+            return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), titlePattern})
+                .isEmpty();
+        },
+        timeoutMs);
+}
+
+bool pollUntil(const std::function<bool()> &condition, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(100);
+    }
+    return true;
 }
 
 QStringList XServer::stackingOrder() const

@@ -6,9 +6,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // A real X server (Xvfb) on a display number of the test's own, for tests that run a program
 // in a real window and drive it with xdotool as a person would.
 namespace testsupport {
+
+// How long a test waits for what should come (a window, a program's end) before it fails. Only a
+// failing wait takes it: on a loaded machine a program may take half a minute to show a window.
+constexpr int patientMs = 120000;
+
+// Looks at the condition every tenth of a second until it holds; false when it still does not
+// after `timeoutMs`. For conditions outside this process (windows, files, other programs).
+bool pollUntil(const std::function<bool()> &condition, int timeoutMs = patientMs);
 
 class XServer {
 public:
@@ -26,8 +36,12 @@ public:
     // Runs xdotool with these arguments on this display; returns its standard output, trimmed.
     QString xdotool(const QStringList &arguments, int *exitCode = nullptr) const;
     // The id of the first visible window whose title matches the regular expression, waiting up
-    // to `timeoutMs` for it; empty when none appeared.
-    QString waitForWindow(const QString &titlePattern, int timeoutMs = 15000) const;
+    // to `timeoutMs` for it, and only while `shownBy` (the program that should show it) runs;
+    // empty when none appeared.
+    QString waitForWindow(const QString &titlePattern, int timeoutMs = patientMs,
+                          const QProcess *shownBy = nullptr) const;
+    // Waits until no visible window's title matches; false when one still shows after `timeoutMs`.
+    bool waitUntilGone(const QString &titlePattern, int timeoutMs = patientMs) const;
     // The top-level windows in stacking order, bottom first (ids as decimal texts).
     QStringList stackingOrder() const;
     // Writes a PNG of the whole screen, every viewable window as it shows; returns whether it

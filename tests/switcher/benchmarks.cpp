@@ -11,6 +11,7 @@
 //   build/tests/switcher/switcher_benchmarks
 #include "support/idleprocesses.h"
 #include "support/mactree.h"
+#include "support/process.h"
 #include "support/sidebyside.h"
 
 #include <benchmark/benchmark.h>
@@ -84,6 +85,11 @@ void report(benchmark::State &state, const testsupport::SideBySide &timings, con
 
 void RefreshingTheDockAgainstDoingNothing(benchmark::State &state)
 {
+    // The Dock script ends every Dock of the user: only where no one else's can be seen.
+    if (!testsupport::insideOwnProcessNamespace()) {
+        state.SkipWithError("no process-id namespace of its own can be made here");
+        return;
+    }
     SwitcherTree tree;
     const testsupport::IdleProcesses idle(int(state.range(0)) - 1); // this program is one of them
     testsupport::SideBySide timings;

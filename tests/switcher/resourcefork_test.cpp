@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <sys/stat.h>
 
 using platform::ResourceFork;
@@ -97,11 +100,12 @@ TEST(ResourceFork, HostileForksAnswerSafely)
     const qint16 first = oldSettings.firstKey(); // the first reference and the first data item
 
     struct Case {
-        const char *what;
+        std::string what;
         std::function<void(QByteArray &)> damage;
         bool opens;
         qint16 unreadable = intact;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"data length of 4 GB", [](QByteArray &f) { putU32(f, 8, 0xFFFFFFFF); }, false},
         {"data offset of 4 GB", [](QByteArray &f) { putU32(f, 0, 0xFFFFFFF0); }, false},
         {"map past the end", [](QByteArray &f) { putU32(f, 4, quint32(f.size())); }, false},
@@ -121,6 +125,20 @@ TEST(ResourceFork, HostileForksAnswerSafely)
         {"Pascal length past the data", // cut to the data: the item reads as written
          [](QByteArray &f) { f[forklayout::dataOffset + 4] = char(0xFF); }, true},
     };
+    // The last item ends where the map begins. A length field that claims a few bytes more, with a
+    // Pascal length to match, would hand out the map's first bytes as the text's end.
+    const qint16 last = oldSettings.lastKey();
+    const int lastItem = map - 4 - 1 - int(oldSettings.last().size());
+    ASSERT_EQ(good.mid(lastItem, 5), QByteArray::fromHex("0000000201"));
+    for (int over = 1; over <= 3; ++over) {
+        cases.push_back({"last data item " + std::to_string(over) + " bytes into the map",
+                         [lastItem, over](QByteArray &f) {
+                             const int length = 1 + int(quint8(f[lastItem + 4]));
+                             putU32(f, lastItem, quint32(length + over));
+                             f[lastItem + 4] = char(length - 1 + over);
+                         },
+                         true, last});
+    }
     for (const Case &c : cases) {
         QByteArray fork = good;
         c.damage(fork);

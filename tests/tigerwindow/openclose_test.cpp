@@ -2,6 +2,7 @@
 // tree: the program's real login-item scripts over a temporary autostart folder, a recording
 // crontab first on PATH, silent update checks sent to a server of the test's own.
 #include "windowsurroundings.h"
+#include "../update/requestcounter.h"
 #include "platform/core/bundle.h"
 #include "shell/appflags.h"
 #include "shell/macpadversionchecksocket.h"
@@ -11,6 +12,7 @@
 #include "support/autostartfolder.h"
 #include "support/mactree.h"
 #include "support/plistdocument.h"
+#include "support/qtmessages.h"
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
 #include "support/standinpath.h"
@@ -20,8 +22,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -37,28 +37,30 @@ namespace {
 
 const QString sleepNote = u"The icon will not update if your computer is turned off or in Sleep mode at the scheduled time."_s;
 const QString noICalNote = u"This option is not available because iCal could not be found."_s;
+// A line of the user's own crontab, and the job line a close at 07:30 writes for the built bundle.
+const QString userLine = u"0 5 * * * backup\n"_s;
+const QString job = u"30\t07\t*\t*\t*\t"_s
+                    + QStringLiteral(TARNIVEL_APP_DIR
+                                     "/Contents/Resources/Tarnivel Icon Switcher.app/Contents/MacOS/Tarnivel Icon Switcher")
+                          .replace(u" "_s, u"\\ "_s)
+                    + u'\n';
 
 // The window, opened for real, running from the built bundle (whose switcher the job line and
-// the login item name). Each request of an update check it starts is counted, also one that the
-// next check ends before it reaches the server.
+// the login item name), with each request of the update checks it starts counted.
 class OpenedWindow : public wPrefs104 {
 public:
-    int checksStarted = 0;
-    // A request ended while the window's controls are being deleted must not count into a
-    // window that is half gone.
-    ~OpenedWindow() override { disconnect(m_counting); }
+    int checksStarted() const { return m_checks ? m_checks->requests() : -1; }
 
 protected:
     void CreateControls() override
     {
         wPrefs104::CreateControls();
-        auto *manager = versionSocket()->findChild<QNetworkAccessManager *>();
-        m_counting = connect(manager, &QNetworkAccessManager::finished, this, [this] { ++checksStarted; });
+        m_checks.emplace(versionSocket());
     }
     QString runningExecutable() const override { return QStringLiteral(TARNIVEL_APP_DIR "/Contents/MacOS/Tarnivel"); }
 
 private:
-    QMetaObject::Connection m_counting;
+    std::optional<updatetest::RequestCounter> m_checks;
 };
 
 using testsupport::plistBoolean;
@@ -208,10 +210,10 @@ TEST_F(OpenCloseTest, WithTheFileTheSettingsLoadTwiceAndTheOlderFileIsNotRead)
     EXPECT_TRUE(checked(u"closedgreencheckbox"_s));
     EXPECT_FALSE(checked(u"closedbluecheckbox"_s));
     EXPECT_EQ(window->textField(u"eHoursField"_s)->text(), u"07"_s);
-    ASSERT_TRUE(updatetest::waitUntil([this] { return window->checksStarted >= 2; }));
-    updatetest::spin(200);
-    EXPECT_EQ(window->checksStarted, 2);
-    EXPECT_TRUE(ui.events.isEmpty()); // silent checks
+    EXPECT_EQ(window->checksStarted(), 2);
+    // The second check's result came, and being silent it showed nothing.
+    ASSERT_TRUE(updatetest::waitUntil([this] { return !window->versionSocket()->isBusy(); }, 60000));
+    EXPECT_TRUE(ui.events.isEmpty());
 }
 
 TEST_F(OpenCloseTest, WithoutTheFileTheDefaultsLoadOnceAndTheOlderFileIsImported)
@@ -225,9 +227,7 @@ TEST_F(OpenCloseTest, WithoutTheFileTheDefaultsLoadOnceAndTheOlderFileIsImported
     EXPECT_FALSE(checked(u"cAutoversioncheck"_s));
     EXPECT_EQ(flags.pVersionLastUsed, 191);
     // The defaults' automatic check started one; the imported "False" starts none.
-    ASSERT_TRUE(updatetest::waitUntil([this] { return window->checksStarted >= 1; }));
-    updatetest::spin(200);
-    EXPECT_EQ(window->checksStarted, 1);
+    EXPECT_EQ(window->checksStarted(), 1);
     // The import keeps no reminder choice: the welcome window shows.
     EXPECT_NE(welcome(), nullptr);
 }
@@ -265,12 +265,6 @@ TEST_F(OpenCloseTest, TheDailyOptionIsOfferedWhenICalsIconsAreWritableAndNoDayIs
 
 TEST_F(OpenCloseTest, ClosingWritesTheJobLineOnlyForAnEnabledCheckedDailyOption)
 {
-    const QString job = u"30\t07\t*\t*\t*\t"_s
-                        + QStringLiteral(TARNIVEL_APP_DIR
-                                         "/Contents/Resources/Tarnivel Icon Switcher.app/Contents/MacOS/Tarnivel Icon Switcher")
-                              .replace(u" "_s, u"\\ "_s)
-                        + u'\n';
-    const QString userLine = u"0 5 * * * backup\n"_s;
     struct Case {
         const char *name;
         QList<std::pair<QString, QString>> settings;
@@ -297,6 +291,8 @@ TEST_F(OpenCloseTest, ClosingWritesTheJobLineOnlyForAnEnabledCheckedDailyOption)
     }
 }
 
+// However the window is closed, and whichever way the login and daily boxes send the close
+// event, the settings are saved.
 TEST_F(OpenCloseTest, ClosingSavesTheSettingsOnceHoweverTheWindowIsClosed)
 {
     const QList<std::pair<const char *, std::function<void(OpenedWindow *)>>> ways = {
@@ -305,21 +301,68 @@ TEST_F(OpenCloseTest, ClosingSavesTheSettingsOnceHoweverTheWindowIsClosed)
         {"the close box", [](OpenedWindow *w) { w->windowHandle()->close(); }},
     };
     for (const auto &[way, closeIt] : ways) {
-        SCOPED_TRACE(way);
+      for (const bool boxesTicked : {false, true}) {
+        SCOPED_TRACE(testing::Message() << way << (boxesTicked ? ", login and daily boxes ticked" : ", boxes unticked"));
         writeSettings({{u"ClosedColour"_s, plistString(u"green"_s)}});
         open();
         window->setValue(u"closedbluecheckbox"_s, true);
+        window->setValue(u"cAddToLoginItems"_s, boxesTicked);
+        window->setValue(u"cOpenTarnivelAtSetTime"_s, boxesTicked);
+        ASSERT_TRUE(enabled(u"cOpenTarnivelAtSetTime"_s));
         QFile::remove(settingsPath());
         closeIt(window);
         ASSERT_TRUE(window);
         EXPECT_FALSE(window->isVisible());
         const QByteArray saved = testsupport::readFile(settingsPath());
         EXPECT_TRUE(saved.contains("<string>blue</string>")) << saved.toStdString();
+        EXPECT_EQ(saved.contains("<key>OpenTarnivelAtSetTime</key>\n\t<true/>"), boxesTicked) << saved.toStdString();
+        EXPECT_EQ(items().contains(u"Tarnivel Icon Switcher"_s), boxesTicked);
 
         // A second close request finds the window closed: nothing runs again.
         QFile::remove(settingsPath());
         window->close();
         EXPECT_FALSE(QFile::exists(settingsPath()));
+      }
+    }
+}
+
+// Closing brings the crontab and the login items in line with the boxes as they are then, not
+// as the window found them: a job line or login item of the program that appeared while the
+// window was open (a second copy closing, or the user's own hand) goes like any other.
+TEST_F(OpenCloseTest, ClosingTidiesJobLinesAndLoginItemsThatAppearedWhileTheWindowWasOpen)
+{
+    const QString switcher = u"Tarnivel Icon Switcher"_s;
+    const QString linesAddedMeanwhile = u"15\t06\t*\t*\t*\t/Other/Tarnivel.app/Contents/MacOS/Tarnivel\n"_s
+                                        + userLine
+                                        + u"45\t23\t*\t*\t*\t/Copy/Tarnivel.app/Contents/MacOS/Tarnivel\n"_s;
+    struct Case {
+        const char *name;
+        bool ticked; // the login box and the daily option
+        QStringList itemsMeanwhile;
+        std::optional<QString> crontabAfter;
+        QStringList itemsAfter;
+    };
+    const QList<Case> cases = {
+        {"boxes unticked", false, {u"Mail"_s, switcher, u"Tarnivel"_s}, userLine, {u"Mail"_s}},
+        // One item of the program is there already, so closing adds none.
+        {"boxes ticked", true, {u"Mail"_s, switcher}, userLine + u'\n' + job, {u"Mail"_s, switcher}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::writeFile(bin.path(u"installed"_s), userLine.toUtf8());
+        writeItems({u"Mail"_s});
+        writeSettings({{u"OpenTarnivelAtSetTime"_s, plistBoolean(c.ticked)}, {u"HoursField"_s, plistString(u"07"_s)},
+                       {u"MinutesField"_s, plistString(u"30"_s)}});
+        open();
+        window->setValue(u"cAddToLoginItems"_s, c.ticked);
+        ASSERT_EQ(checked(u"cOpenTarnivelAtSetTime"_s), c.ticked);
+        ASSERT_EQ(crontab(), userLine);
+
+        testsupport::writeFile(bin.path(u"installed"_s), linesAddedMeanwhile.toUtf8());
+        writeItems(c.itemsMeanwhile);
+        close();
+        EXPECT_EQ(crontab(), c.crontabAfter);
+        EXPECT_EQ(items(), c.itemsAfter);
     }
 }
 
@@ -339,8 +382,11 @@ TEST_F(OpenCloseTest, WithoutICalTheOpenEventCompletesAndTheDailyOptionIsNotAvai
     EXPECT_TRUE(window->topToolBar()->Settings->pushed());
 }
 
+// Shown on a first start offscreen too, the welcome window makes Qt say nothing (there is no
+// window to raise there).
 TEST_F(OpenCloseTest, TheWelcomeWindowShowsForOlderSettingsAndUntilTheUserDeclinesIt)
 {
+    const testsupport::QtMessages qtMessages;
     struct Case {
         int marker;
         bool declined;
@@ -362,6 +408,7 @@ TEST_F(OpenCloseTest, TheWelcomeWindowShowsForOlderSettingsAndUntilTheUserDeclin
         EXPECT_EQ(flags.pDoNotShowReminder, c.declinedAfter);
         closeWelcome();
     }
+    EXPECT_EQ(qtMessages.lines(), QStringList());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The 10.4 window's settings file and the import of the older one, on a real window offscreen
 // in a temporary home; silent update checks are counted as requests to a loopback server.
 #include "windowsurroundings.h"
+#include "../update/requestcounter.h"
 #include "platform/core/bundle.h"
 #include "prefstore/xmlpreferences.h"
 #include "shell/appflags.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -43,7 +45,7 @@ using testsupport::plistString;
 
 class SettingsFileTest : public ::testing::Test {
 protected:
-    void SetUp() override { window = platform::Window::make<MadeWindow>(); }
+    void SetUp() override { remake(); }
     void TearDown() override { delete window; }
 
     QString settingsPath() const { return tree.preferencesFolder() + u'/' + fileName; }
@@ -72,12 +74,14 @@ protected:
         XMLPreferences::InitPrefFile(fileName);
         return XMLPreferences::GetPrefString(key, u"<missing>"_s);
     }
-    // Every check the loads started has reached the server, and no more come.
-    int checksStarted()
+    void remake()
     {
-        updatetest::spin(300);
-        return server.requests().size();
+        delete window;
+        window = platform::Window::make<MadeWindow>();
+        checks.emplace(window->versionSocket());
     }
+    // The update checks the window has started since it was made.
+    int checksStarted() const { return checks->requests(); }
 
     testsupport::MacTree tree;
     testsupport::RecordingUi ui;
@@ -85,6 +89,7 @@ protected:
     updatetest::LoopbackServer &server = surroundings.server;
     AppFlags &flags = surroundings.flags;
     MadeWindow *window = nullptr;
+    std::optional<updatetest::RequestCounter> checks;
 };
 
 TEST_F(SettingsFileTest, WithNoFileEveryKeyTakesItsDefaultAndOneSilentCheckStarts)
@@ -398,12 +403,10 @@ TEST_F(SettingsFileTest, ImportsTheOlderFileOverTheDefaults)
     };
     for (const ImportCase &c : cases) {
         SCOPED_TRACE(c.name);
-        delete window;
-        window = platform::Window::make<MadeWindow>();
+        remake();
         flags = {};
         window->move(30, 200);
         window->mLoadPreferences();
-        ASSERT_TRUE(updatetest::waitUntil([&] { return server.requests().size() > 0; }));
         const int before = checksStarted();
 
         const QString old = testsupport::writeOldPreferences(tree.preferencesFolder(), c.strings);

@@ -8,7 +8,6 @@
 #include "support/standinpath.h"
 #include "support/xserver.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QPoint>
 #include <QProcess>
@@ -72,27 +71,25 @@ protected:
         environment.insert(u"XDG_CONFIG_HOME"_s, autostart.configHome());
         environment.insert(u"DISPLAY"_s, x.display());
         environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        // As a session without a runtime folder of its own starts it (the fallback goes here).
+        environment.remove(u"XDG_RUNTIME_DIR"_s);
+        environment.insert(u"TMPDIR"_s, temp.path());
         program.setProcessEnvironment(environment);
         program.start(bundle + u"/Contents/MacOS/Tarnivel"_s, {});
         ASSERT_TRUE(program.waitForStarted());
     }
-    // The program's exit code, or -1 when it did not end by itself in time.
+    // The program's exit code, or -1 when it did not end by itself.
     int exitCode()
     {
-        if (!program.waitForFinished(20000)) {
+        if (!program.waitForFinished(testsupport::patientMs)) {
             program.kill();
             program.waitForFinished();
             return -1;
         }
         return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
     }
-    QString settingsWindow() const
-    {
-        const QString window = x.waitForWindow(u"^Tarnivel$"_s);
-        // The program takes clicks and keys once it has seen its window mapped.
-        QThread::msleep(300);
-        return window;
-    }
+    // Once the window shows, clicks and keys sent to it reach the program in their turn.
+    QString settingsWindow() const { return x.waitForWindow(u"^Tarnivel$"_s, testsupport::patientMs, &program); }
 
     // Clicks at a point of a window's content area. The settings window's content area lies
     // below its menu bar and toolbar, at the window's bottom.
@@ -109,16 +106,6 @@ protected:
     {
         x.xdotool({u"windowfocus"_s, u"--sync"_s, window});
         x.xdotool({u"key"_s, keys});
-    }
-    bool waitUntilGone(const QString &title)
-    {
-        const QDeadlineTimer deadline(10000);
-        while (!deadline.hasExpired()) {
-            if (x.xdotool({u"search"_s, u"--onlyvisible"_s, u"--name"_s, title}).isEmpty())
-                return true;
-            QThread::msleep(100);
-        }
-        return false;
     }
 
     // The saved settings' keys and the two values that matter here, as python3's plistlib reads them.
@@ -151,6 +138,7 @@ protected:
 
     testsupport::XServer x;
     MacTree tree;
+    QTemporaryDir temp;
     testsupport::StandInPath bin;
     testsupport::AutostartFolder autostart;
     QString bundle;
@@ -173,6 +161,7 @@ TEST_F(TigerProgram, ClosedWithItsCloseButtonItSavesAndKeepsOneJobAndOneLoginIte
         ASSERT_FALSE(window.isEmpty());
         click(window, closeButton, 600);
         ASSERT_EQ(exitCode(), 0) << program.readAllStandardError().toStdString();
+        EXPECT_EQ(program.readAllStandardError(), QByteArray()); // nothing of Qt's either
 
         EXPECT_EQ(savedSettings(), settingsKeys.join(u' ') + u"\nTrue 191\n"_s);
         EXPECT_EQ(programsJobLines(), QStringList{job});
@@ -199,34 +188,34 @@ TEST_F(TigerProgram, ShowsItsMenuBarAndTheWelcomeWindowInFrontAndCtrlWEndsIt)
 {
     start(); // no settings: the welcome window is due
     const QString window = settingsWindow();
-    const QString welcome = x.waitForWindow(u"^Welcome to Tarnivel$"_s);
+    const QString welcome = x.waitForWindow(u"^Welcome to Tarnivel$"_s, testsupport::patientMs, &program);
     ASSERT_FALSE(window.isEmpty());
     ASSERT_FALSE(welcome.isEmpty());
-    QThread::msleep(300); // both painted
-    const QStringList stacking = x.stackingOrder();
-    EXPECT_GT(stacking.indexOf(welcome), stacking.indexOf(window));
+    const auto welcomeInFront = [&] {
+        const QStringList stacking = x.stackingOrder();
+        return stacking.indexOf(welcome) > stacking.indexOf(window);
+    };
+    EXPECT_TRUE(testsupport::pollUntil(welcomeInFront));
+    QThread::msleep(300); // painted, for the picture's sake
     EXPECT_TRUE(x.screenshot(QStringLiteral(TARNIVEL_BUILD_DIR "/tiger-window-welcome.png")));
 
     click(welcome, welcomeCloseButton, 205);
-    ASSERT_TRUE(waitUntilGone(u"^Welcome to Tarnivel$"_s));
+    ASSERT_TRUE(x.waitUntilGone(u"^Welcome to Tarnivel$"_s));
 
     // The File menu opens from the window's menu bar, above everything.
     const QStringList before = x.stackingOrder();
     x.xdotool({u"mousemove"_s, u"--window"_s, window, u"20"_s, u"8"_s, u"click"_s, u"1"_s});
-    QString menu;
-    const QDeadlineTimer deadline(5000);
-    while (menu.isEmpty() && !deadline.hasExpired()) {
-        QThread::msleep(100);
+    const auto menuOpened = [&] {
         const QStringList now = x.stackingOrder();
-        if (!now.isEmpty() && !before.contains(now.last()))
-            menu = now.last();
-    }
-    EXPECT_FALSE(menu.isEmpty()) << "no menu opened from the menu bar";
-    QThread::msleep(300);
+        return !now.isEmpty() && !before.contains(now.last());
+    };
+    EXPECT_TRUE(testsupport::pollUntil(menuOpened)) << "no menu opened from the menu bar";
+    QThread::msleep(300); // painted, for the picture's sake
     EXPECT_TRUE(x.screenshot(QStringLiteral(TARNIVEL_BUILD_DIR "/tiger-window-file-menu.png")));
     x.xdotool({u"key"_s, u"Escape"_s});
 
     pressKeys(window, u"ctrl+w"_s);
     EXPECT_EQ(exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.readAllStandardError(), QByteArray()); // a first start: nothing of Qt's either
     EXPECT_TRUE(QFile::exists(settingsPath()));
 }

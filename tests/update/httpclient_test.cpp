@@ -1,5 +1,6 @@
 #include "loopbackserver.h"
 #include "platform/core/httpclient.h"
+#include "support/qtmessages.h"
 #include "support/qtprinters.h"
 
 #include <QNetworkReply>
@@ -136,6 +137,29 @@ TEST_F(HttpClientTest, ANewGetEndsTheOneInFlight)
     ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(pages[0][3].toByteArray(), "second");
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// A new request ends the one in flight while Qt is ending it itself: Qt has given it an error of
+// its own (its connection was refused) and not yet finished it, as when a settings window's second
+// silent check at start ends the first. Qt has nothing to say about it on standard error.
+TEST_F(HttpClientTest, EndingARequestThatQtIsEndingLeavesQtWithNothingToSay)
+{
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/").arg(closedPort());
+    const testsupport::QtMessages messages;
+    client.get(refused);
+    auto *first = client.findChild<QNetworkReply *>();
+    ASSERT_NE(first, nullptr);
+    bool firstFailed = false;
+    QObject::connect(first, &QNetworkReply::errorOccurred, &client, [&] {
+        firstFailed = true;
+        client.get(refused);
+    });
+    ASSERT_TRUE(waitForOutcome());
+    EXPECT_TRUE(firstFailed);
+    ASSERT_EQ(errors.size(), 1); // the second request's; the first ended without a word
+    EXPECT_EQ(errors[0][0].toInt(), 101);
+    spin(100);
+    EXPECT_EQ(messages.lines(), QStringList());
 }
 
 // The limits are the client's own: each ends the request with its code, once.

@@ -50,8 +50,10 @@ QByteArray httpReply(int status, const QByteArray &body, const QByteArray &extra
 // A version file as the maker publishes it; an empty page leaves productPageURL out.
 QByteArray versionFile(const QByteArray &version, const QByteArray &page = {});
 
-// Runs the event loop until the condition holds or the time is up; returns the condition.
-bool waitUntil(const std::function<bool()> &condition, int milliseconds = 5000);
+// Runs the event loop until the condition holds or the time is up; returns the condition. The
+// time is only the bound of a wait that failed: on a loaded machine a loopback reply may take a
+// while.
+bool waitUntil(const std::function<bool()> &condition, int milliseconds = 30000);
 // Runs the event loop for a while (to show that something does not happen).
 void spin(int milliseconds);
 

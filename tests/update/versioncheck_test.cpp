@@ -332,6 +332,21 @@ TEST_F(VersionCheck, ServersThatNeverFinishEndTheCheckAsAFailure)
     EXPECT_LT(testsupport::peakResidentKilobytes() - peakBefore, 64 * 1024);
 }
 
+// The checking object as every settings window makes it, with its own limits: a server that takes
+// the request and never answers ends the check as a network failure after half a minute, not
+// sooner and not never. (Qt's coarse timers may fire up to 5 % early.)
+TEST_F(VersionCheck, AsBuiltAServerThatNeverAnswersEndsTheCheckAfterThirtySeconds)
+{
+    server.respondWith([](QTcpSocket *) {});
+    QElapsedTimer elapsed;
+    elapsed.start();
+    socket.CheckVersion(MacPADVersionCheckSocket::updateUrl(), false);
+    ASSERT_TRUE(waitUntil([this] { return !finished.isEmpty(); }, 90 * 1000)) << "the check never ended";
+    EXPECT_GE(elapsed.elapsed(), 28500);
+    EXPECT_EQ(finished[0][0].toInt(), 2);
+    EXPECT_EQ(server.requests().size(), 1);
+}
+
 namespace {
 // A settings window in miniature: the checking object is its "versionsocket" control, and its
 // handler reads the start-up flag through the object, as the settings windows do.
