@@ -20,7 +20,7 @@ deps:
 	@bash tools/install-deps.sh
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -DTARNIVEL_WEB_HOST=$(WEB_HOST)
+	bash tools/configure.sh $(BUILD_DIR) -DTARNIVEL_WEB_HOST=$(WEB_HOST)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -30,7 +30,7 @@ test: build
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer, in a folder of its own.
 sanitize: deps
-	cmake -S . -B $(SANITIZE_DIR) -DTARNIVEL_WEB_HOST=$(WEB_HOST) -DTARNIVEL_SANITIZE=ON
+	bash tools/configure.sh $(SANITIZE_DIR) -DTARNIVEL_WEB_HOST=$(WEB_HOST) -DTARNIVEL_SANITIZE=ON
 	$(SANITIZER_ENV) cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
@@ -42,7 +42,7 @@ FUZZERS = plist_roundtrip appledouble
 
 fuzz: deps
 	@bash tools/install-deps.sh --fuzz
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DTARNIVEL_WEB_HOST=$(WEB_HOST) -DTARNIVEL_FUZZ=ON
+	CC=clang CXX=clang++ bash tools/configure.sh $(FUZZ_DIR) -DTARNIVEL_WEB_HOST=$(WEB_HOST) -DTARNIVEL_FUZZ=ON
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addsuffix _fuzzer,$(FUZZERS))
 	@for fuzzer in $(FUZZERS); do \
 	  echo "== $$fuzzer for $(FUZZ_SECONDS) s"; \
@@ -64,7 +64,7 @@ artwork-sheet: build
 SCREENSHOT_BUILD_DIR ?= build-screenshots
 SCREENSHOT_HOST ?= www.kestrivan.example
 screenshots: deps
-	cmake -S . -B $(SCREENSHOT_BUILD_DIR) -DTARNIVEL_WEB_HOST=$(SCREENSHOT_HOST) -DTARNIVEL_BUILD_TESTS=OFF
+	bash tools/configure.sh $(SCREENSHOT_BUILD_DIR) -DTARNIVEL_WEB_HOST=$(SCREENSHOT_HOST) -DTARNIVEL_BUILD_TESTS=OFF
 	cmake --build $(SCREENSHOT_BUILD_DIR) -j $(JOBS) --target tarnivel_screenshot
 	QT_QPA_PLATFORM=offscreen "$(SCREENSHOT_BUILD_DIR)/tools/screenshot/tarnivel_screenshot" docs
 

@@ -1,10 +1,11 @@
 # tarnivel_add_small_program(<target> <source.c>...)
 # A program that is started many times over and does almost nothing each time (the process
-# scripts 169 and 170, and the benchmarks' empty program, their floor): plain C linked statically
-# against musl where musl-gcc is installed, so that starting it maps a few pages and runs no
-# library start-up to speak of; otherwise statically against the system's C library, which works
-# alike but costs several times as much to start. Headers may be listed among the sources. The
-# program's path is the target's property SMALL_PROGRAM_FILE.
+# scripts 169 and 170, the copy commands' tools, and the benchmarks' empty program, their floor):
+# plain C linked statically against musl where musl-gcc is installed, so that starting it maps a
+# few pages and runs no library start-up to speak of; otherwise statically against the system's
+# C library, which works alike but costs several times as much to start. Headers may be listed
+# among the sources. The program's path is the target's property SMALL_PROGRAM_FILE;
+# resources/CMakeLists.txt copies the bundles' ones into their Scripts folders.
 find_program(MUSL_GCC musl-gcc)
 
 function(tarnivel_add_small_program target)
@@ -17,7 +18,8 @@ function(tarnivel_add_small_program target)
         COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_CURRENT_BINARY_DIR}/musl"
         COMMAND "${MUSL_GCC}" -std=c11 -O2 -Wall -Wextra -static -o "${program}" ${c_sources}
         DEPENDS ${ARGN}
-        COMMENT "Building ${target} with musl")
+        COMMENT "Building ${target} with musl"
+        VERBATIM)
     add_custom_target(${target} ALL DEPENDS "${program}")
   else()
     add_executable(${target} ${ARGN})

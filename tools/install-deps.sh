@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config ccache musl-tools
+  build-essential cmake ninja-build pkg-config ccache musl-tools
   qt6-base-dev qt6-image-formats-plugins libqt6svg6
   libpugixml-dev libexpat1-dev
   libgraphicsmagick++1-dev graphicsmagick
@@ -19,9 +19,14 @@ if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-dev)
 fi
 
+# One query for all of them: `make build` runs this script every time, and a query per package
+# costs more than the rest of a build with nothing to do.
+# It fails for a package it has never heard of, which is simply one more missing.
+installed=" $({ dpkg-query -W -f='${Package}:${Status}\n' "${packages[@]}" 2>/dev/null || true; } |
+              sed -n 's/:install ok installed$//p' | tr '\n' ' ')"
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+  if [[ "$installed" != *" $p "* ]]; then
     missing+=("$p")
   fi
 done
