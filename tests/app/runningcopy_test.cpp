@@ -9,17 +9,14 @@
 #include "support/standinpath.h"
 #include "support/xserver.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QStandardPaths>
-#include <QThread>
 #include <gtest/gtest.h>
-
-#include <functional>
 
 using namespace Qt::StringLiterals;
 using testsupport::plistBoolean;
 using testsupport::plistInteger;
+using testsupport::pollUntil;
 
 namespace {
 
@@ -44,18 +41,10 @@ protected:
         autostart.writeItems({switcherItem});
         environment = bin.prependedTo(tree.environment());
         environment.insert(u"XDG_CONFIG_HOME"_s, autostart.configHome());
+        // Each copy names every window it shows on standard error: a second start must show none.
+        environment.insert(u"TARNIVEL_TRACE_WINDOWS"_s, u"1"_s);
     }
 
-    static bool waitFor(const std::function<bool()> &condition)
-    {
-        const QDeadlineTimer deadline(15000);
-        while (!condition()) {
-            if (deadline.hasExpired())
-                return false;
-            QThread::msleep(50);
-        }
-        return true;
-    }
     QString topWindow() const { return x.stackingOrder().value(x.stackingOrder().size() - 1); }
 
     testsupport::XServer x{QSize(1024, 768)};
@@ -83,14 +72,16 @@ TEST_F(RunningCopy, ASecondStartBringsTheFirstForwardAndEndsWithoutOpeningOrClos
     coverEnvironment.insert(u"DISPLAY"_s, x.display());
     cover.setProcessEnvironment(coverEnvironment);
     cover.start(u"xlogo"_s, {u"-geometry"_s, u"1024x768+0+0"_s});
-    ASSERT_TRUE(waitFor([&] { return !x.xdotool({u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"xlogo"_s}).isEmpty()
-                                     && topWindow() != window.id; }));
+    ASSERT_TRUE(pollUntil([&] {
+        return !x.xdotool({u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"xlogo"_s}).isEmpty()
+               && topWindow() != window.id;
+    }));
 
     testsupport::SettingsProgram second(x, environment);
     ASSERT_TRUE(second.start());
-    EXPECT_EQ(second.exitCode(5000), 0) << second.errorOutput().toStdString();
+    EXPECT_EQ(second.exitCode(), 0) << second.errorOutput().toStdString();
     EXPECT_FALSE(second.errorOutput().contains(u"window: "_s)) << second.errorOutput().toStdString();
-    EXPECT_TRUE(waitFor([&] { return topWindow() == window.id; })) << "the first copy's window stayed behind";
+    EXPECT_TRUE(pollUntil([&] { return topWindow() == window.id; })) << "the first copy's window stayed behind";
     cover.kill();
     cover.waitForFinished();
 

@@ -4,30 +4,26 @@
 // file (read back with python3's plistlib) and ends the program with exit code 0.
 #include "support/mactree.h"
 #include "support/qtprinters.h"
+#include "support/settingsprogram.h"
 #include "support/xserver.h"
 
 #include <QFile>
 #include <QPoint>
-#include <QProcess>
 #include <QRect>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace testsupport;
 
 namespace {
 
-const QString executable = QStringLiteral(TARNIVEL_APP_DIR "/Contents/MacOS/Tarnivel");
 const QString builtIcons = QStringLiteral(TARNIVEL_APP_DIR "/Contents/Resources/");
 const QString fileName = u"com.kestrivan.tarnivel-leopard-preferences.plist"_s;
 
-// Where a window's content area starts on the screen: below its menu bar and toolbar.
-struct Placed {
-    QString id;
-    QPoint window;
-    QPoint content;
-};
+using Placed = SettingsProgram::Placed;
 
 class LeopardProgram : public ::testing::Test {
 protected:
@@ -36,55 +32,12 @@ protected:
         if (!x.running())
             GTEST_SKIP() << x.problem().toStdString();
         iCal = tree.makeLeopardICalAt(tree.rootPath(u"Applications/iCal.app"_s));
-    }
-    void TearDown() override
-    {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(5000);
-        }
+        QProcessEnvironment environment = tree.environment();
+        // The program says which settings window it chose.
+        environment.insert(u"TARNIVEL_TRACE_WINDOWS"_s, u"1"_s);
+        program.emplace(x, environment);
     }
 
-    void start()
-    {
-        QProcessEnvironment environment = tree.environment();
-        environment.remove(u"QT_QPA_PLATFORM"_s);
-        environment.insert(u"DISPLAY"_s, x.display());
-        environment.insert(u"TARNIVEL_TRACE_WINDOWS"_s, u"1"_s);
-        program.setProcessEnvironment(environment);
-        program.start(executable, {});
-        ASSERT_TRUE(program.waitForStarted(patientMs));
-    }
-    // The window whose title matches, with its content area of that height.
-    Placed placed(const QString &titlePattern, int contentHeight)
-    {
-        Placed found;
-        // Once it shows, clicks sent to it reach the program in their turn.
-        found.id = x.waitForWindow(titlePattern, patientMs, &program);
-        if (found.id.isEmpty())
-            return found;
-        QMap<QString, int> values;
-        const QString shell = x.xdotool({u"getwindowgeometry"_s, u"--shell"_s, found.id});
-        for (const QString &line : shell.split(u'\n'))
-            values[line.section(u'=', 0, 0)] = line.section(u'=', 1).toInt();
-        found.window = {values.value(u"X"_s), values.value(u"Y"_s)};
-        found.content = found.window + QPoint(0, values.value(u"HEIGHT"_s) - contentHeight);
-        return found;
-    }
-    // Clicks the middle of a control given by its place in the content area.
-    void click(const Placed &window, const QRect &control)
-    {
-        const QPoint at = window.content + control.center();
-        x.xdotool({u"mousemove"_s, QString::number(at.x()), QString::number(at.y()), u"click"_s, u"1"_s});
-    }
-    // What the program wrote to standard error so far (the pipe is read only while waiting).
-    QString errorOutput()
-    {
-        if (program.state() == QProcess::Running)
-            program.waitForReadyRead(50);
-        output += QString::fromUtf8(program.readAllStandardError());
-        return output;
-    }
     QString settingsPath() const { return tree.preferencesFolder() + u'/' + fileName; }
     QByteArray installed(const QString &relative) const
     {
@@ -93,18 +46,16 @@ protected:
     // Apply installs the blank icons of the two colours; Close ends the program with 0.
     void applyAndClose(const Placed &window, const QString &closed, const QString &open)
     {
-        click(window, {253, 551, 80, 20}); // Apply
+        program->click(window, {253, 551, 80, 20}); // Apply
         EXPECT_TRUE(pollUntil([&] {
             return installed(u"iCalDockExtra.bundle/Contents/Resources/App-empty.icns"_s)
                        == readFile(builtIcons + closed + u"blank.icns"_s)
                 && installed(u"App-empty.icns"_s) == readFile(builtIcons + open + u"blank.icns"_s);
-        })) << errorOutput().toStdString();
+        })) << program->errorOutput().toStdString();
         EXPECT_EQ(installed(u"App.icns"_s), QByteArray("placeholder App.icns"));
 
-        click(window, {345, 551, 80, 20}); // Close
-        ASSERT_TRUE(program.waitForFinished(patientMs)) << errorOutput().toStdString();
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program.exitCode(), 0) << errorOutput().toStdString();
+        program->click(window, {345, 551, 80, 20}); // Close
+        ASSERT_EQ(program->exitCode(), 0) << program->errorOutput().toStdString();
     }
     // The saved file as python3's plistlib reads it: each key and its value's kind and value.
     QString readByPlistlib() const
@@ -123,8 +74,7 @@ print(' '.join('%s=%s:%r' % (k, type(v).__name__, v) for k, v in sorted(d.items(
     XServer x;
     MacTree tree;
     QString iCal;
-    QProcess program;
-    QString output;
+    std::optional<SettingsProgram> program;
 };
 
 // With settings of this window's own: they are loaded (the place, the colours, the after-change
@@ -156,11 +106,12 @@ TEST_F(LeopardProgram, OnTenFiveEightItOpensWithItsSettingsAppliesAndSavesOnClos
 </dict>
 </plist>
 )");
-    start();
-    const Placed window = placed(u"^Tarnivel$"_s, 591);
-    ASSERT_FALSE(window.id.isEmpty()) << errorOutput().toStdString();
-    EXPECT_TRUE(pollUntil([&] { return errorOutput().contains(u"window: wPrefs105\n"_s); })) << output.toStdString();
-    EXPECT_EQ(window.window, QPoint(140, 120));
+    ASSERT_TRUE(program->start());
+    const Placed window = program->window(u"^Tarnivel$"_s, 591);
+    ASSERT_FALSE(window.id.isEmpty()) << program->errorOutput().toStdString();
+    EXPECT_TRUE(pollUntil([&] { return program->errorOutput().contains(u"window: wPrefs105\n"_s); }))
+        << program->errorOutput().toStdString();
+    EXPECT_EQ(window.frame.topLeft(), QPoint(140, 120));
     EXPECT_TRUE(x.waitForWindow(u"^Welcome to Tarnivel$"_s, 1000).isEmpty());
 
     applyAndClose(window, u"pink"_s, u"black"_s);
@@ -176,19 +127,20 @@ TEST_F(LeopardProgram, OnTenFiveEightItOpensWithItsSettingsAppliesAndSavesOnClos
 // not open iCal or refresh the dock", applies and closes: the new file holds all of it.
 TEST_F(LeopardProgram, WithoutASystemVersionItOpensFreshWithTheWelcomeWindowAndSavesTheChoices)
 {
-    start();
-    const Placed welcome = placed(u"^Welcome to Tarnivel$"_s, 205);
-    ASSERT_FALSE(welcome.id.isEmpty()) << errorOutput().toStdString();
-    EXPECT_TRUE(pollUntil([&] { return errorOutput().contains(u"window: wPrefs105\n"_s); })) << output.toStdString();
-    click(welcome, {52, 123, 329, 20}); // "Do not show reminder again for this version"
-    click(welcome, {206, 164, 100, 21}); // Close
+    ASSERT_TRUE(program->start());
+    const Placed welcome = program->window(u"^Welcome to Tarnivel$"_s, 205);
+    ASSERT_FALSE(welcome.id.isEmpty()) << program->errorOutput().toStdString();
+    EXPECT_TRUE(pollUntil([&] { return program->errorOutput().contains(u"window: wPrefs105\n"_s); }))
+        << program->errorOutput().toStdString();
+    program->click(welcome, {52, 123, 329, 20}); // "Do not show reminder again for this version"
+    program->click(welcome, {206, 164, 100, 21}); // Close
     ASSERT_TRUE(x.waitUntilGone(u"^Welcome to Tarnivel$"_s));
 
-    const Placed window = placed(u"^Tarnivel$"_s, 591);
+    const Placed window = program->window(u"^Tarnivel$"_s, 591);
     ASSERT_FALSE(window.id.isEmpty());
-    click(window, {425, 182, 20, 20}); // closedorangecheckbox
-    click(window, {541, 305, 20, 20}); // openpurplecheckbox
-    click(window, {56, 423, 351, 20}); // cDoNotLoadiCalOrRefreshDock
+    program->click(window, {425, 182, 20, 20}); // closedorangecheckbox
+    program->click(window, {541, 305, 20, 20}); // openpurplecheckbox
+    program->click(window, {56, 423, 351, 20}); // cDoNotLoadiCalOrRefreshDock
     applyAndClose(window, u"orange"_s, u"purple"_s);
 
     const QString saved = readByPlistlib();

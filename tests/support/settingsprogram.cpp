@@ -1,8 +1,6 @@
 #include "settingsprogram.h"
 
-#include <QDeadlineTimer>
 #include <QMap>
-#include <QThread>
 
 namespace testsupport {
 
@@ -11,9 +9,10 @@ SettingsProgram::SettingsProgram(const XServer &x, QProcessEnvironment environme
 {
     environment.insert(QStringLiteral("DISPLAY"), x.display());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("TARNIVEL_TRACE_WINDOWS"), QStringLiteral("1"));
     m_process.setProcessEnvironment(environment);
     m_process.setProgram(executable);
+    // A wait for something to read then ends as soon as the program writes a line there.
+    m_process.setReadChannel(QProcess::StandardError);
 }
 
 SettingsProgram::~SettingsProgram() { kill(); }
@@ -21,7 +20,7 @@ SettingsProgram::~SettingsProgram() { kill(); }
 bool SettingsProgram::start()
 {
     m_process.start();
-    return m_process.waitForStarted(10000);
+    return m_process.waitForStarted(patientMs);
 }
 
 int SettingsProgram::exitCode(int timeoutMs)
@@ -34,6 +33,9 @@ int SettingsProgram::exitCode(int timeoutMs)
 
 QString SettingsProgram::errorOutput()
 {
+    // No event loop runs between a test's steps: the pipe is read only while this waits on it.
+    if (m_process.state() == QProcess::Running)
+        m_process.waitForReadyRead(50);
     m_errorOutput += QString::fromUtf8(m_process.readAllStandardError());
     return m_errorOutput;
 }
@@ -43,17 +45,17 @@ void SettingsProgram::kill()
     if (m_process.state() == QProcess::NotRunning)
         return;
     m_process.kill();
-    m_process.waitForFinished(5000);
+    m_process.waitForFinished(patientMs);
 }
 
-SettingsProgram::Placed SettingsProgram::settingsWindow(int contentHeight)
+SettingsProgram::Placed SettingsProgram::window(const QString &titlePattern, int contentHeight)
 {
     Placed placed;
-    placed.id = m_x.waitForWindow(QStringLiteral("^Tarnivel$"));
+    // Once it shows, clicks and keys sent to it reach the program in their turn, even while the
+    // program is still busy drawing it.
+    placed.id = m_x.waitForWindow(titlePattern, patientMs, &m_process);
     if (placed.id.isEmpty())
         return placed;
-    // The program takes clicks once it has seen its window mapped and drawn it.
-    QThread::msleep(300);
     QMap<QString, int> values;
     const QString shell = m_x.xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), placed.id});
     for (const QString &line : shell.split(QLatin1Char('\n')))
@@ -66,9 +68,19 @@ SettingsProgram::Placed SettingsProgram::settingsWindow(int contentHeight)
 
 void SettingsProgram::click(const Placed &window, const QRect &control) const
 {
-    const QPoint at = window.content + control.center();
-    m_x.xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
-                 QStringLiteral("1")});
+    clickAt(window.content + control.center());
+}
+
+void SettingsProgram::clickAt(QPoint onScreen) const
+{
+    m_x.xdotool({QStringLiteral("mousemove"), QString::number(onScreen.x()), QString::number(onScreen.y()),
+                 QStringLiteral("click"), QStringLiteral("1")});
+}
+
+void SettingsProgram::pressKeys(const Placed &window, const QString &keys) const
+{
+    m_x.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window.id});
+    m_x.xdotool({QStringLiteral("key"), keys});
 }
 
 } // namespace testsupport

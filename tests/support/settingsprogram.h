@@ -9,21 +9,24 @@
 #include <QString>
 
 // The built settings application as a person starts it: a process of its own, in a real X
-// server of the test's own, seen and clicked with xdotool.
+// server of the test's own, seen and clicked with xdotool. Every wait is bounded by `patientMs`,
+// which only a failing wait reaches.
 namespace testsupport {
 
 class SettingsProgram {
 public:
-    // `environment` is the run's (a Mac tree's, with its stand-ins); the display is the server's,
-    // and the program announces each window it shows on standard error.
+    // `environment` is the run's (a Mac tree's, with its stand-ins; TARNIVEL_TRACE_WINDOWS there
+    // makes the program announce each window it shows on standard error); the display is the
+    // server's. `executable` is the built program, or one in a copy of its bundle.
     SettingsProgram(const XServer &x, QProcessEnvironment environment,
                     const QString &executable = QStringLiteral(TARNIVEL_APP_DIR "/Contents/MacOS/Tarnivel"));
     // A copy still running is killed.
     ~SettingsProgram();
 
     bool start();
-    // The exit code once the program has ended by itself, within `timeoutMs`; -1 otherwise.
-    int exitCode(int timeoutMs = 20000);
+    // The exit code once the program has ended by itself, within `timeoutMs`; -1 when it did not
+    // end or crashed.
+    int exitCode(int timeoutMs = patientMs);
     // What the program wrote on standard error so far.
     QString errorOutput();
     qint64 processId() const { return m_process.processId(); }
@@ -36,11 +39,18 @@ public:
         QRect frame;
         QPoint content;
     };
-    // The settings window ("Tarnivel") once it shows, with a content area of this height;
-    // an empty id when none showed.
-    Placed settingsWindow(int contentHeight);
+    // The first window whose title matches, once it shows, with a content area of this height;
+    // an empty id when none showed while the program ran.
+    Placed window(const QString &titlePattern, int contentHeight);
+    // The settings window ("Tarnivel").
+    Placed settingsWindow(int contentHeight) { return window(QStringLiteral("^Tarnivel$"), contentHeight); }
+
     // Clicks the middle of a control given by its place in the window's content area.
     void click(const Placed &window, const QRect &control) const;
+    // Clicks at a point of the screen.
+    void clickAt(QPoint onScreen) const;
+    // Gives the window the keyboard focus and presses the keys (xdotool's names: "ctrl+q").
+    void pressKeys(const Placed &window, const QString &keys) const;
 
 private:
     const XServer &m_x;

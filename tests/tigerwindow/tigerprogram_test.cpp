@@ -5,18 +5,22 @@
 #include "support/mactree.h"
 #include "support/process.h"
 #include "support/qtprinters.h"
+#include "support/settingsprogram.h"
 #include "support/standinpath.h"
 #include "support/xserver.h"
 
 #include <QDir>
 #include <QPoint>
-#include <QProcess>
+#include <QRect>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 using testsupport::MacTree;
+using testsupport::SettingsProgram;
 
 namespace {
 
@@ -26,10 +30,12 @@ const QStringList settingsKeys = {u"AutoVersionCheck"_s, u"ClosedColour"_s,  u"D
                                   u"OpenColour"_s,       u"OpenTarnivelAtSetTime"_s, u"SelfLeft"_s,
                                   u"SelfTop"_s,          u"SetDate"_s,       u"VersionLastUsed"_s,
                                   u"iCalLocation"_s,     u"pHidePermissionsWindow"_s};
-// Where the Close button's middle lies in the content area.
-const QPoint closeButton(312 + 40, 566 + 10);
+// The Close button in the content area.
+const QRect closeButton(312, 566, 80, 20);
 // The welcome window's Close button.
-const QPoint welcomeCloseButton(206 + 50, 164 + 10);
+const QRect welcomeCloseButton(206, 164, 100, 21);
+constexpr int contentHeight = 600;
+constexpr int welcomeContentHeight = 205;
 
 class TigerProgram : public ::testing::Test {
 protected:
@@ -41,13 +47,6 @@ protected:
         tree.makeICal();
         bundle = tree.copyBuiltBundle(MacTree::Icons::Fake);
         bin.addRecordingCrontab();
-    }
-    void TearDown() override
-    {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished();
-        }
     }
 
     QString settingsPath() const { return tree.preferencesFolder() + u'/' + settingsName; }
@@ -65,47 +64,15 @@ protected:
                                "</dict>\n</plist>\n");
     }
 
-    void start()
+    // The program in the bundle's copy on the tree.
+    std::unique_ptr<SettingsProgram> settingsProgram() const
     {
         QProcessEnvironment environment = bin.prependedTo(tree.environment());
         environment.insert(u"XDG_CONFIG_HOME"_s, autostart.configHome());
-        environment.insert(u"DISPLAY"_s, x.display());
-        environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
         // As a session without a runtime folder of its own starts it (the fallback goes here).
         environment.remove(u"XDG_RUNTIME_DIR"_s);
         environment.insert(u"TMPDIR"_s, temp.path());
-        program.setProcessEnvironment(environment);
-        program.start(bundle + u"/Contents/MacOS/Tarnivel"_s, {});
-        ASSERT_TRUE(program.waitForStarted());
-    }
-    // The program's exit code, or -1 when it did not end by itself.
-    int exitCode()
-    {
-        if (!program.waitForFinished(testsupport::patientMs)) {
-            program.kill();
-            program.waitForFinished();
-            return -1;
-        }
-        return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
-    }
-    // Once the window shows, clicks and keys sent to it reach the program in their turn.
-    QString settingsWindow() const { return x.waitForWindow(u"^Tarnivel$"_s, testsupport::patientMs, &program); }
-
-    // Clicks at a point of a window's content area. The settings window's content area lies
-    // below its menu bar and toolbar, at the window's bottom.
-    void click(const QString &window, QPoint at, int contentHeight)
-    {
-        const QString geometry = x.xdotool({u"getwindowgeometry"_s, u"--shell"_s, window});
-        const int at_ = geometry.indexOf(u"HEIGHT="_s);
-        const int height = geometry.mid(at_ + 7).section(u'\n', 0, 0).toInt();
-        const int top = height - contentHeight;
-        x.xdotool({u"mousemove"_s, u"--window"_s, window, QString::number(at.x()), QString::number(top + at.y()),
-                   u"click"_s, u"1"_s});
-    }
-    void pressKeys(const QString &window, const QString &keys)
-    {
-        x.xdotool({u"windowfocus"_s, u"--sync"_s, window});
-        x.xdotool({u"key"_s, keys});
+        return std::make_unique<SettingsProgram>(x, environment, bundle + u"/Contents/MacOS/Tarnivel"_s);
     }
 
     // The saved settings' keys and the two values that matter here, as python3's plistlib reads them.
@@ -142,7 +109,6 @@ protected:
     testsupport::StandInPath bin;
     testsupport::AutostartFolder autostart;
     QString bundle;
-    QProcess program;
 };
 
 } // namespace
@@ -156,12 +122,13 @@ TEST_F(TigerProgram, ClosedWithItsCloseButtonItSavesAndKeepsOneJobAndOneLoginIte
 
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
-        start();
-        const QString window = settingsWindow();
-        ASSERT_FALSE(window.isEmpty());
-        click(window, closeButton, 600);
-        ASSERT_EQ(exitCode(), 0) << program.readAllStandardError().toStdString();
-        EXPECT_EQ(program.readAllStandardError(), QByteArray()); // nothing of Qt's either
+        const auto program = settingsProgram();
+        ASSERT_TRUE(program->start());
+        const auto window = program->settingsWindow(contentHeight);
+        ASSERT_FALSE(window.id.isEmpty());
+        program->click(window, closeButton);
+        ASSERT_EQ(program->exitCode(), 0) << program->errorOutput().toStdString();
+        EXPECT_EQ(program->errorOutput(), QString()); // nothing of Qt's either
 
         EXPECT_EQ(savedSettings(), settingsKeys.join(u' ') + u"\nTrue 191\n"_s);
         EXPECT_EQ(programsJobLines(), QStringList{job});
@@ -172,12 +139,13 @@ TEST_F(TigerProgram, ClosedWithItsCloseButtonItSavesAndKeepsOneJobAndOneLoginIte
 TEST_F(TigerProgram, QuitClosesTheSettingsWindowFirst)
 {
     writeSettings();
-    start();
-    const QString window = settingsWindow();
-    ASSERT_FALSE(window.isEmpty());
+    const auto program = settingsProgram();
+    ASSERT_TRUE(program->start());
+    const auto window = program->settingsWindow(contentHeight);
+    ASSERT_FALSE(window.id.isEmpty());
     QFile::remove(settingsPath()); // read by now; closing writes it anew
-    pressKeys(window, u"ctrl+q"_s);
-    ASSERT_EQ(exitCode(), 0) << program.readAllStandardError().toStdString();
+    program->pressKeys(window, u"ctrl+q"_s);
+    ASSERT_EQ(program->exitCode(), 0) << program->errorOutput().toStdString();
     EXPECT_EQ(savedSettings(), settingsKeys.join(u' ') + u"\nTrue 191\n"_s);
     EXPECT_EQ(programsJobLines().size(), 1);
 }
@@ -186,25 +154,26 @@ TEST_F(TigerProgram, QuitClosesTheSettingsWindowFirst)
 // Ctrl+W. The screenshots go into the build folder.
 TEST_F(TigerProgram, ShowsItsMenuBarAndTheWelcomeWindowInFrontAndCtrlWEndsIt)
 {
-    start(); // no settings: the welcome window is due
-    const QString window = settingsWindow();
-    const QString welcome = x.waitForWindow(u"^Welcome to Tarnivel$"_s, testsupport::patientMs, &program);
-    ASSERT_FALSE(window.isEmpty());
-    ASSERT_FALSE(welcome.isEmpty());
+    const auto program = settingsProgram();
+    ASSERT_TRUE(program->start()); // no settings: the welcome window is due
+    const auto window = program->settingsWindow(contentHeight);
+    const auto welcome = program->window(u"^Welcome to Tarnivel$"_s, welcomeContentHeight);
+    ASSERT_FALSE(window.id.isEmpty());
+    ASSERT_FALSE(welcome.id.isEmpty());
     const auto welcomeInFront = [&] {
         const QStringList stacking = x.stackingOrder();
-        return stacking.indexOf(welcome) > stacking.indexOf(window);
+        return stacking.indexOf(welcome.id) > stacking.indexOf(window.id);
     };
     EXPECT_TRUE(testsupport::pollUntil(welcomeInFront));
     QThread::msleep(300); // painted, for the picture's sake
     EXPECT_TRUE(x.screenshot(QStringLiteral(TARNIVEL_BUILD_DIR "/tiger-window-welcome.png")));
 
-    click(welcome, welcomeCloseButton, 205);
+    program->click(welcome, welcomeCloseButton);
     ASSERT_TRUE(x.waitUntilGone(u"^Welcome to Tarnivel$"_s));
 
     // The File menu opens from the window's menu bar, above everything.
     const QStringList before = x.stackingOrder();
-    x.xdotool({u"mousemove"_s, u"--window"_s, window, u"20"_s, u"8"_s, u"click"_s, u"1"_s});
+    program->clickAt(window.frame.topLeft() + QPoint(20, 8));
     const auto menuOpened = [&] {
         const QStringList now = x.stackingOrder();
         return !now.isEmpty() && !before.contains(now.last());
@@ -214,8 +183,8 @@ TEST_F(TigerProgram, ShowsItsMenuBarAndTheWelcomeWindowInFrontAndCtrlWEndsIt)
     EXPECT_TRUE(x.screenshot(QStringLiteral(TARNIVEL_BUILD_DIR "/tiger-window-file-menu.png")));
     x.xdotool({u"key"_s, u"Escape"_s});
 
-    pressKeys(window, u"ctrl+w"_s);
-    EXPECT_EQ(exitCode(), 0) << program.readAllStandardError().toStdString();
-    EXPECT_EQ(program.readAllStandardError(), QByteArray()); // a first start: nothing of Qt's either
+    program->pressKeys(window, u"ctrl+w"_s);
+    EXPECT_EQ(program->exitCode(), 0) << program->errorOutput().toStdString();
+    EXPECT_EQ(program->errorOutput(), QString()); // a first start: nothing of Qt's either
     EXPECT_TRUE(QFile::exists(settingsPath()));
 }
