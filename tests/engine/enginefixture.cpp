@@ -1,8 +1,11 @@
 #include "enginefixture.h"
 
 #include "scriptwrappers/scriptwrappers.h"
+#include "support/standinscripts.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 // The engine's default scripts are the program's wrappers; the tests bind their own, but the
 // wrappers still need a number table to link.
@@ -68,9 +71,37 @@ void Unprivileged::openTree()
 
 testsupport::ProcessResult Unprivileged::runProbe(const QStringList &arguments, const QStringList &groups)
 {
+    return runProbeIn(tree.environment(), arguments, groups);
+}
+
+testsupport::ProcessResult Unprivileged::runProbeIn(const QProcessEnvironment &environment,
+                                                    const QStringList &arguments, const QStringList &groups)
+{
     QStringList command = testsupport::unprivilegedPrefix(groups);
     command << QStringLiteral(ENGINE_PROBE) << arguments;
-    return testsupport::runProcess(command.takeFirst(), command, tree.environment());
+    return testsupport::runProcess(command.takeFirst(), command, environment);
+}
+
+testsupport::ProcessResult Unprivileged::probeWithoutRights(NoRights how, const QStringList &arguments)
+{
+    const QString bin = scratch.path() + QStringLiteral("/bin");
+    QDir(bin).removeRecursively();
+    QFile::remove(pkexecLog());
+    QProcessEnvironment environment = tree.environment();
+    if (how == NoRights::PkexecRefuses) {
+        testsupport::writeFile(bin + QStringLiteral("/pkexec"),
+                               "#!/bin/sh\necho asked >> " + testsupport::shellQuote(pkexecLog()).toUtf8()
+                                   + "\necho 'Error executing command as another user: Request dismissed' >&2\nexit 126\n");
+        QFile::setPermissions(bin + QStringLiteral("/pkexec"), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                                  | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        environment.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+    } else {
+        QDir().mkpath(bin);
+        QFile::link(QStandardPaths::findExecutable(QStringLiteral("id")), bin + QStringLiteral("/id"));
+        environment.insert(QStringLiteral("PATH"), bin);
+    }
+    openTree();
+    return runProbeIn(environment, arguments);
 }
 
 QStringList Unprivileged::probeLines(const testsupport::ProcessResult &result)

@@ -62,6 +62,13 @@ protected:
     void openTree();
     // As the unprivileged user, in no group but `groups`.
     testsupport::ProcessResult runProbe(const QStringList &arguments, const QStringList &groups = {});
+    // The two ways a user here has no administrator rights, whatever the machine offers: pkexec
+    // refuses (a stand-in first on PATH answers as a dismissed password dialog does, and logs the
+    // call to pkexecLog()), or there is no pkexec at all (PATH holds `id` alone, which the copy
+    // scripts ask who runs them). Runs the probe so, as probe() does.
+    enum class NoRights { PkexecRefuses, NoPkexec };
+    testsupport::ProcessResult probeWithoutRights(NoRights how, const QStringList &arguments);
+    QString pkexecLog() const { return scratch.path() + QStringLiteral("/pkexec.log"); }
     static QStringList probeLines(const testsupport::ProcessResult &result);
     // What the probe prints for a copy that asks for a password and is refused: the alert,
     // bring-to-front, the permissions window unless it is hidden, the copy script `role`,
@@ -71,4 +78,8 @@ protected:
     static void makeWritableForAll(const QString &path);
 
     QTemporaryDir scratch;
+
+private:
+    testsupport::ProcessResult runProbeIn(const QProcessEnvironment &environment, const QStringList &arguments,
+                                          const QStringList &groups = {});
 };

@@ -137,11 +137,14 @@ protected:
     }
     QString scriptsFolder() const { return scratch.path() + QStringLiteral("/Contents/Resources/Scripts"); }
     QString logPath() const { return scratch.path() + QStringLiteral("/log"); }
+    QStringList changeArguments(bool permissionsHidden, const QString &scripts) const
+    {
+        return {QStringLiteral("change-icon"), icon("red7.icns"), icon("blueblank.icns"), iCal, resources,
+                QStringLiteral("RefreshDock"), permissionsHidden ? QStringLiteral("1") : QStringLiteral("0"), scripts};
+    }
     ProcessResult change(bool permissionsHidden, const QString &scripts)
     {
-        return probe({QStringLiteral("change-icon"), icon("red7.icns"), icon("blueblank.icns"), iCal, resources,
-                      QStringLiteral("RefreshDock"), permissionsHidden ? QStringLiteral("1") : QStringLiteral("0"),
-                      scripts});
+        return probe(changeArguments(permissionsHidden, scripts));
     }
     void expectNothingChanged()
     {
@@ -171,12 +174,17 @@ TEST_F(PasswordPath, HiddenPermissionsWindowIsNotShown)
     expectNothingChanged();
 }
 
-// The bundle's own password script, for a user who has no way to get administrator rights here:
-// a refusal, so nothing changes and nothing is said.
+// The bundle's own password script, for a user who gets no administrator rights: pkexec refuses,
+// or there is none. A refusal either way, so nothing changes and nothing is said.
 TEST_F(PasswordPath, BundlePasswordScriptRefusedChangesNothing)
 {
-    const ProcessResult result = change(false, QStringLiteral(TARNIVEL_APP_DIR "/Contents/Resources/Scripts"));
-    ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
-    EXPECT_EQ(probeLines(result), refusedPasswordCopyLines(QStringLiteral("copyAndAskForPassword"), true));
-    expectNothingChanged();
+    for (const NoRights how : {NoRights::PkexecRefuses, NoRights::NoPkexec}) {
+        SCOPED_TRACE(how == NoRights::NoPkexec ? "no pkexec" : "pkexec refuses");
+        const ProcessResult result =
+            probeWithoutRights(how, changeArguments(false, QStringLiteral(TARNIVEL_APP_DIR "/Contents/Resources/Scripts")));
+        ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+        EXPECT_EQ(probeLines(result), refusedPasswordCopyLines(QStringLiteral("copyAndAskForPassword"), true));
+        EXPECT_EQ(readFile(pkexecLog()), how == NoRights::PkexecRefuses ? QByteArray("asked\n") : QByteArray());
+        expectNothingChanged();
+    }
 }

@@ -41,10 +41,15 @@ protected:
     }
     QString logPath() const { return scratch.path() + QStringLiteral("/log"); }
 
+    QStringList changeArguments(const QString &closed, const QString &open, bool permissionsHidden,
+                                const QString &scripts) const
+    {
+        return {QStringLiteral("change-icon-105"), icon(closed), icon(open), iCal, resources,
+                QStringLiteral("0"), permissionsHidden ? QStringLiteral("1") : QStringLiteral("0"), scripts};
+    }
     ProcessResult change(const QString &closed, const QString &open, bool permissionsHidden, const QString &scripts)
     {
-        return probe({QStringLiteral("change-icon-105"), icon(closed), icon(open), iCal, resources,
-                      QStringLiteral("0"), permissionsHidden ? QStringLiteral("1") : QStringLiteral("0"), scripts});
+        return probe(changeArguments(closed, open, permissionsHidden, scripts));
     }
     void expectNothingChanged()
     {
@@ -106,15 +111,20 @@ TEST_F(LeopardUnprivileged, RefusedRestoreWithTwelveCommandsChangesNothing)
     expectNothingChanged();
 }
 
-// The bundle's own password script, for a user who has no way to get administrator rights here:
-// a refusal, so nothing changes and nothing is said.
+// The bundle's own password script, for a user who gets no administrator rights: pkexec refuses,
+// or there is none. A refusal either way, so nothing changes and nothing is said.
 TEST_F(LeopardUnprivileged, BundlePasswordScriptRefusedChangesNothing)
 {
-    const ProcessResult result = change(QStringLiteral("redblank.icns"), QStringLiteral("redblank.icns"), false,
-                                        QStringLiteral(TARNIVEL_APP_DIR "/Contents/Resources/Scripts"));
-    ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
-    EXPECT_EQ(probeLines(result), refusedPasswordCopyLines(QStringLiteral("copyAndAskForPassword"), true));
-    expectNothingChanged();
+    for (const NoRights how : {NoRights::PkexecRefuses, NoRights::NoPkexec}) {
+        SCOPED_TRACE(how == NoRights::NoPkexec ? "no pkexec" : "pkexec refuses");
+        const ProcessResult result =
+            probeWithoutRights(how, changeArguments(QStringLiteral("redblank.icns"), QStringLiteral("redblank.icns"), false,
+                                                    QStringLiteral(TARNIVEL_APP_DIR "/Contents/Resources/Scripts")));
+        ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+        EXPECT_EQ(probeLines(result), refusedPasswordCopyLines(QStringLiteral("copyAndAskForPassword"), true));
+        EXPECT_EQ(readFile(pkexecLog()), how == NoRights::PkexecRefuses ? QByteArray("asked\n") : QByteArray());
+        expectNothingChanged();
+    }
 }
 
 // After a copy with administrator rights iCal's three icons are root's, mode 664 and group 80, in

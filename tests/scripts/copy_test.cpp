@@ -141,7 +141,8 @@ TEST_F(CopyScripts, PasswordCopiesAsAnUnprivilegedUserWithoutPkexecAreRefused)
 
 // The way through pkexec, with stand-ins first on PATH: an `id` that answers a user other than
 // root (so the scripts ask for rights whoever runs the test), and a pkexec that grants them by
-// running its command as the caller (root on CI: the files are then root's) or refuses.
+// running its command as the caller or refuses. The rights granted are the caller's own, so the
+// owner command gives the icon to the caller: root on CI, as a real password copy does.
 TEST_F(CopyScripts, PasswordCopiesThroughPkexecGrantedOrRefused)
 {
     QTemporaryDir tools;
@@ -149,7 +150,8 @@ TEST_F(CopyScripts, PasswordCopiesThroughPkexecGrantedOrRefused)
     writeScript(tools.filePath(QStringLiteral("id")), "echo 1000\n");
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", tools.path().toUtf8() + ':' + oldPath);
-    const QVariantList list = commands({QStringLiteral("ditto "), QStringLiteral("chmod 664 "), QStringLiteral("chown 0 ")});
+    const QVariantList list = commands({QStringLiteral("ditto "), QStringLiteral("chmod 664 "),
+                                        QStringLiteral("chown %1 ").arg(getuid())});
 
     for (const int number : {179, 180}) {
         writeScript(tools.filePath(QStringLiteral("pkexec")), "echo granted >> '" + log.toUtf8() + "'\nexec \"$@\"\n");
@@ -158,9 +160,8 @@ TEST_F(CopyScripts, PasswordCopiesThroughPkexecGrantedOrRefused)
         EXPECT_EQ(run(number, list), QString()) << number;
         EXPECT_EQ(testsupport::readFile(log), QByteArray("granted\n")) << number;
         EXPECT_EQ(testsupport::readFile(destination), QByteArray("red seventeen")) << number;
-        if (isRoot()) {
-            EXPECT_EQ(QFileInfo(destination).ownerId(), 0u) << number;
-        }
+        EXPECT_EQ(modeOf(destination), mode_t(0664)) << number;
+        EXPECT_EQ(QFileInfo(destination).ownerId(), getuid()) << number;
 
         writeScript(tools.filePath(QStringLiteral("pkexec")), "echo refused >> '" + log.toUtf8() + "'\nexit 126\n");
         QFile::remove(destination);

@@ -19,12 +19,31 @@
 
 namespace testsupport {
 
+void useOwnProcessGroup(QProcess &process)
+{
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+}
+
+void endProcessGroup(QProcess &process, int timeoutMs)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    // Until the program is reaped its id cannot name another group; a program that did not start
+    // a group of its own leads none, and only the program itself is ended.
+    const pid_t group = pid_t(process.processId());
+    if (group > 1)
+        ::kill(-group, SIGKILL);
+    process.kill();
+    process.waitForFinished(timeoutMs);
+}
+
 ProcessResult runProcess(const QString &program, const QStringList &arguments,
                          const QProcessEnvironment &environment, int timeoutMs)
 {
     ProcessResult result;
     QProcess process;
     process.setProcessEnvironment(environment);
+    useOwnProcessGroup(process);
     process.start(program, arguments);
     result.started = process.waitForStarted();
     if (!result.started)
@@ -32,8 +51,7 @@ ProcessResult runProcess(const QString &program, const QStringList &arguments,
     process.closeWriteChannel();
     if (!process.waitForFinished(timeoutMs)) {
         result.timedOut = true;
-        process.kill();
-        process.waitForFinished();
+        endProcessGroup(process);
     }
     result.crashed = process.exitStatus() == QProcess::CrashExit;
     result.exitCode = process.exitCode();

@@ -52,6 +52,17 @@ QString runCommands()
     return QStringLiteral("ditto() { mkdir -p \"${2%/*}\" && cp \"$1\" \"$2\"; }\n"
                           "for c in \"$@\"; do eval \"$c\" >/dev/null 2>&1; done\n");
 }
+
+// A password copy that is not refused stands in for one granted an administrator's rights. Run by
+// root it has them. Run by anyone else it cannot give a file to root or to group 80, which only
+// those rights may do, so there the group and owner commands ask only that their file be there.
+QString grantedRights()
+{
+    return QStringLiteral("if [ \"$(id -u)\" -ne 0 ]; then\n"
+                          "  chgrp() { [ -e \"$2\" ]; }\n"
+                          "  chown() { [ -e \"$2\" ]; }\n"
+                          "fi\n");
+}
 } // namespace
 
 void StandInScripts::write(const QString &scriptsFolder, const QString &logPath) const
@@ -82,7 +93,7 @@ void StandInScripts::write(const QString &scriptsFolder, const QString &logPath)
         writeScript(path(copyWithoutNeedingPasswordRestore),
                     recordCall(QStringLiteral("copyWithoutNeedingPasswordRestore"), logPath) + runCommands());
     const QString passwordBody = passwordRefusal.isEmpty()
-        ? runCommands()
+        ? grantedRights() + runCommands()
         : QStringLiteral("echo ") + shellQuote(passwordRefusal) + QLatin1Char('\n');
     if (copyAndAskForPassword)
         writeScript(path(copyAndAskForPassword),

@@ -28,7 +28,9 @@ struct StandInScripts {
 
     // What the process scripts report (in order, positions from 1).
     QStringList processes = {QStringLiteral("launchd"), QStringLiteral("Finder")};
-    // When set, the password copies answer this text and copy nothing (a refusal).
+    // When set, the password copies answer this text and copy nothing (a refusal). Otherwise they
+    // copy as one granted an administrator's rights, whoever runs them: for a user other than root
+    // the group and owner commands only check that their file is there.
     QString passwordRefusal;
 
     // Writes the scripts into `scriptsFolder` (made when missing), logging to `logPath`.

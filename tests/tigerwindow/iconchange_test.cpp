@@ -316,8 +316,8 @@ TEST_F(WindowIconChange, TheAfterChangeRadioButtonsChooseWhatFollowsTheCopy)
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'\n').toStdString();
 }
 
-// Root, who runs these tests, may write every file; a missing App.icns is one the user may not
-// write, so it takes the copy to the password path here.
+// Root may write every file, and CI runs these tests as root; a missing App.icns is one no user
+// may write, so it takes the copy to the password path whoever runs the test.
 TEST_F(WindowIconChange, BeforeAPasswordTheAlertBringToFrontAndThePermissionsWindowUnlessHidden)
 {
     struct Case {
