@@ -7,7 +7,7 @@
 #include "platform/gui/application.h"
 #include "scriptwrappers/scriptwrappers.h"
 #include "tiger/engine/icallocation.h"
-#include "tiger/engine/loginitems.h"
+#include "tiger/loginitems.h"
 #include "tiger/engine/tigersettingsfile.h"
 
 #include <QFileInfo>

@@ -7,11 +7,11 @@
 #include "platform/core/textnumber.h"
 #include "shell/appflags.h"
 #include "shell/macpadversionchecksocket.h"
-#include "tiger/engine/crontab.h"
+#include "tiger/crontab.h"
 #include "tiger/engine/icallocation.h"
 #include "tiger/engine/iconfolder.h"
 #include "tiger/engine/launchagent.h"
-#include "tiger/engine/loginitems.h"
+#include "tiger/loginitems.h"
 #include "tiger/engine/tigersettingsfile.h"
 
 #include <QComboBox>
