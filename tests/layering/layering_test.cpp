@@ -1,11 +1,12 @@
 // Who may include whom: every folder of the programs' sources against the map below, so that an
 // include running back up a layer fails here rather than in a review. tests/, tools/ and the
-// build folders stand above everything and are not checked.
+// build folders stand above everything and are not checked. No two units include each other.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -72,14 +73,29 @@ bool isGenerated(const QString &included)
         || name.startsWith(QLatin1String("ui_"));
 }
 
-// Every include that breaks the map, as "<file> includes <file>", and every source folder that
-// has no place in it.
+// A header and its source file are one unit: "shell/versionwindow" for versionwindow.h and .cpp.
+QString unitOf(const QString &relative)
+{
+    return relative.left(relative.lastIndexOf(QLatin1Char('.')));
+}
+
+// A private header (Qt's x_p.h) holds a unit's inner steps for the files that share them; it and
+// its public header may include each other.
+bool isPrivateHeaderPair(const QString &unit, const QString &other)
+{
+    return other == unit + QStringLiteral("_p") || unit == other + QStringLiteral("_p");
+}
+
+// Every include that breaks the map, as "<file> includes <file>"; every source folder that has no
+// place in it; and every two units that include each other, even within one folder, as
+// "<unit> and <unit> include each other": such a pair can only be read, built and tested together.
 QStringList layeringViolations(const QString &sourceRoot, const QList<Layer> &layers)
 {
     static const QRegularExpression includeLine(QStringLiteral(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])"),
                                                 QRegularExpression::MultilineOption);
     const QDir root(sourceRoot);
     QStringList violations;
+    QSet<std::pair<QString, QString>> unitIncludes;
     QDirIterator files(sourceRoot, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                        QDirIterator::Subdirectories);
     while (files.hasNext()) {
@@ -113,11 +129,17 @@ QStringList layeringViolations(const QString &sourceRoot, const QList<Layer> &la
                 violations << relative + QStringLiteral(" includes ") + included + QStringLiteral(", no file of ours");
                 continue;
             }
+            if (unitOf(target) != unitOf(relative))
+                unitIncludes.insert({unitOf(relative), unitOf(target)});
             const Layer *theirs = layerOf(target, layers);
             if (theirs == own || (theirs && own->mayInclude.contains(theirs->folder)))
                 continue;
             violations << relative + QStringLiteral(" includes ") + target;
         }
+    }
+    for (const auto &[from, to] : unitIncludes) {
+        if (from < to && unitIncludes.contains({to, from}) && !isPrivateHeaderPair(from, to))
+            violations << from + QStringLiteral(" and ") + to + QStringLiteral(" include each other");
     }
     violations.sort();
     return violations;
@@ -208,3 +230,18 @@ INSTANTIATE_TEST_SUITE_P(Map, LayeringChecker, ::testing::Values(
     IncludeCase{"switcher/x.cpp", "app/app.h", false},
     IncludeCase{"shell/x.cpp", "shell/missing.h", false},                    // not a file of ours
     IncludeCase{"newpart/x.cpp", "platform/core/bundle.h", false}));         // a folder with no layer
+
+// Two units that include each other are reported once, wherever they stand; one way round is fine.
+TEST(LayeringCycles, ReportsUnitsThatIncludeEachOther)
+{
+    QTemporaryDir tree;
+    writeFile(tree.filePath(QStringLiteral("shell/check.h")), "#pragma once\n");
+    writeFile(tree.filePath(QStringLiteral("shell/check.cpp")), "#include \"check.h\"\n#include \"shell/offer.h\"\n");
+    writeFile(tree.filePath(QStringLiteral("shell/offer.h")), "#pragma once\n");
+    writeFile(tree.filePath(QStringLiteral("shell/offer.cpp")), "#include \"offer.h\"\n");
+    EXPECT_EQ(layeringViolations(tree.path(), allowedIncludes), QStringList());
+
+    writeFile(tree.filePath(QStringLiteral("shell/offer.cpp")), "#include \"offer.h\"\n#include \"check.h\"\n");
+    EXPECT_EQ(layeringViolations(tree.path(), allowedIncludes),
+              QStringList{QStringLiteral("shell/check and shell/offer include each other")});
+}
