@@ -1,12 +1,12 @@
 #include "wprefs105.h"
 
+#include "engine/icallocation.h"
+#include "engine/launchagent.h"
 #include "leopard/engine/iconchoice105.h"
 #include "leopard/wprefs105controls.h"
 #include "platform/core/specialfolders.h"
 #include "platform/core/ui.h"
 #include "platform/gui/application.h"
-#include "tiger/engine/icallocation.h"
-#include "tiger/engine/launchagent.h"
 
 #include <QFileInfo>
 

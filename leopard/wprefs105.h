@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/oldsettingsfile.h"
+#include "engine/settingsfile.h"
 #include "platform/gui/toolbar.h"
 #include "settingswindow/settingswindow.h"
-#include "tiger/engine/oldsettingsfile.h"
-#include "tiger/engine/settingsfile.h"
 
 #include <QString>
 

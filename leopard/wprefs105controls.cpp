@@ -4,6 +4,7 @@
 #include "shell/macpadversionchecksocket.h"
 #include "shell/namedpictures.h"
 #include "shell/toptoolbar.h"
+#include "shell/versionwindow.h"
 
 #include <QUrl>
 
@@ -89,7 +90,9 @@ QList<ControlSpec> windowButtons()
     return {
         {.kind = ControlKind::Object, .name = u"versionsocket"_s,
          .events = {{u"Finished"_s, u"versionsocket_Finished"_s}},
-         .create = [](Window *window) -> QObject * { return new MacPADVersionCheckSocket(window); }},
+         .create = [](Window *window) -> QObject * {
+             return versionwindow::showOffersOf(new MacPADVersionCheckSocket(window));
+         }},
         {.kind = ControlKind::PushButton, .name = u"bApplyButton"_s, .frame = {253, 551, 80, 20},
          .text = u"Apply"_s, .tab = 2, .events = {{u"Action"_s, u"bApplyButton_Action"_s}}},
         {.kind = ControlKind::PushButton, .name = u"bCloseButton"_s, .frame = {345, 551, 80, 20},

@@ -1,5 +1,8 @@
 #include "settingswindow.h"
 
+#include "engine/icallocation.h"
+#include "engine/iconcache.h"
+#include "engine/iconfolder.h"
 #include "platform/core/bundle.h"
 #include "platform/core/textnumber.h"
 #include "platform/core/ui.h"
@@ -9,9 +12,6 @@
 #include "shell/toptoolbar.h"
 #include "shell/welcome.h"
 #include "shell/wpermissionswindow.h"
-#include "tiger/engine/icallocation.h"
-#include "tiger/engine/iconcache.h"
-#include "tiger/engine/iconfolder.h"
 
 #include <QHash>
 #include <QLabel>

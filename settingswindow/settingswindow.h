@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/iconinstall.h"
+#include "engine/oldsettingsfile.h"
+#include "engine/settingsfile.h"
 #include "platform/gui/picture.h"
 #include "platform/gui/toolbar.h"
 #include "platform/gui/window.h"
-#include "tiger/engine/iconinstall.h"
-#include "tiger/engine/oldsettingsfile.h"
-#include "tiger/engine/settingsfile.h"
 
 #include <QStringList>
 

@@ -2,7 +2,6 @@
 
 #include "platform/core/bundle.h"
 #include "shell/versionfile.h"
-#include "shell/versionwindow.h"
 
 namespace {
 QString overriddenHost;
@@ -72,8 +71,7 @@ void MacPADVersionCheckSocket::Event_PageReceived(const QString &, int httpStatu
         returnError(UpToDate);
         return;
     }
-    versionwindow::instance()->showOffer(QString::fromUtf8(file.productVersion),
-                                         file.productPageURL.value_or(homePage()));
+    emit newerVersionOffered(QString::fromUtf8(file.productVersion), file.productPageURL.value_or(homePage()));
     returnError(NewerVersion);
 }
 

@@ -6,8 +6,9 @@
 #include <QString>
 
 // The update check: fetches the maker's version file, compares its productVersion with the
-// running application's short version and, when the offered one is newer, fills and shows the
-// update window. Every check ends with Finished and one of the codes below, raised once.
+// running application's short version and, when the offered one is newer, hands the offer out
+// through newerVersionOffered, whoever shows it. Every check ends with Finished and one of the
+// codes below, raised once, after any offer.
 class MacPADVersionCheckSocket : public platform::HttpClient {
     Q_OBJECT
 public:
@@ -17,7 +18,7 @@ public:
         NetworkFailure = 2,  // the client failed with any code but "closed by the peer"
         NotAVersionFile = 3, // status 404, or no "<?xml" in the body
         NoVersion = 4,       // no ">productVersion<", or no "<string>" after it
-        NewerVersion = 5,    // the update window is showing the offer
+        NewerVersion = 5,    // the offer has been handed out
     };
 
     // A reply larger than any version file, or one not finished in time (a server that sends
@@ -46,6 +47,9 @@ public:
 
 signals:
     void Finished(qint32 code);
+    // A newer version than the running one, and the page to download it from (the maker's home
+    // page when the version file names none).
+    void newerVersionOffered(const QString &version, const QString &page);
 
 private:
     void Event_Error(int code);

@@ -37,6 +37,13 @@ versionwindow::versionwindow()
     connect(this, &Window::closed, this, [] { openWindow = nullptr; });
 }
 
+MacPADVersionCheckSocket *versionwindow::showOffersOf(MacPADVersionCheckSocket *check)
+{
+    connect(check, &MacPADVersionCheckSocket::newerVersionOffered, check,
+            [](const QString &version, const QString &page) { instance()->showOffer(version, page); });
+    return check;
+}
+
 void versionwindow::showOffer(const QString &version, const QString &page)
 {
     productURL = page;

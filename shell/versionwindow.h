@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 
+class MacPADVersionCheckSocket;
 class QPainter;
 
 // The update window: offers the newer version the update check found, with a Download button
@@ -20,6 +21,10 @@ public:
 
     // Shows the offer the update check found: the version offered and the page Download opens.
     void showOffer(const QString &version, const QString &page);
+
+    // From now on every newer version `check` offers is shown here, in the open update window
+    // or a new one; returns `check`. The check itself knows nothing of this window.
+    static MacPADVersionCheckSocket *showOffersOf(MacPADVersionCheckSocket *check);
 
 protected:
     platform::WindowSpec Layout() override;

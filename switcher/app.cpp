@@ -1,18 +1,18 @@
 #include "app.h"
 
+#include "engine/icallocation.h"
+#include "engine/icalrunning.h"
+#include "engine/iconcache.h"
+#include "engine/iconchoice.h"
+#include "engine/iconfolder.h"
+#include "engine/iconinstall.h"
+#include "engine/oldsettingsfile.h"
+#include "engine/settingsfile.h"
+#include "engine/tigersettingsfile.h"
 #include "platform/core/bundle.h"
 #include "platform/core/specialfolders.h"
 #include "platform/core/ui.h"
 #include "switcher/menu.h"
-#include "tiger/engine/icallocation.h"
-#include "tiger/engine/icalrunning.h"
-#include "tiger/engine/iconcache.h"
-#include "tiger/engine/iconchoice.h"
-#include "tiger/engine/iconfolder.h"
-#include "tiger/engine/iconinstall.h"
-#include "tiger/engine/oldsettingsfile.h"
-#include "tiger/engine/settingsfile.h"
-#include "tiger/engine/tigersettingsfile.h"
 
 #include <QDate>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "wprefs104.h"
 
+#include "engine/icallocation.h"
+#include "engine/icalrunning.h"
+#include "engine/iconchoice.h"
 #include "platform/core/textnumber.h"
 #include "platform/core/ui.h"
-#include "tiger/engine/icallocation.h"
-#include "tiger/engine/icalrunning.h"
-#include "tiger/engine/iconchoice.h"
 #include "tiger/wprefs104controls.h"
 
 #include <QComboBox>

@@ -4,6 +4,7 @@
 #include "shell/macpadversionchecksocket.h"
 #include "shell/namedpictures.h"
 #include "shell/toptoolbar.h"
+#include "shell/versionwindow.h"
 #include "settingswindow/settingswindow.h"
 
 namespace wprefs104controls {
@@ -53,7 +54,9 @@ QList<ControlSpec> windowHead()
     return {
         {.kind = ControlKind::Object, .name = u"versionsocket"_s,
          .events = {{u"Finished"_s, u"versionsocket_Finished"_s}},
-         .create = [](Window *window) -> QObject * { return new MacPADVersionCheckSocket(window); }},
+         .create = [](Window *window) -> QObject * {
+             return versionwindow::showOffersOf(new MacPADVersionCheckSocket(window));
+         }},
         {.kind = ControlKind::PushButton, .name = u"PushButton1"_s, .frame = {312, 566, 80, 20},
          .text = u"Close"_s, .tab = 1, .flags = DefaultButton,
          .events = {{u"Action"_s, u"PushButton1_Action"_s}}},

@@ -3,12 +3,12 @@
 // item in line with the check boxes, saves the settings and ends the program.
 #include "wprefs104.h"
 
+#include "engine/icallocation.h"
+#include "engine/tigersettingsfile.h"
 #include "platform/core/specialfolders.h"
 #include "platform/gui/application.h"
 #include "scriptwrappers/scriptwrappers.h"
-#include "tiger/engine/icallocation.h"
-#include "tiger/engine/loginitems.h"
-#include "tiger/engine/tigersettingsfile.h"
+#include "tiger/loginitems.h"
 
 #include <QFileInfo>
 #include <QLabel>

@@ -2,17 +2,17 @@
 // outside itself: the daily crontab job, the login item and the older LaunchAgent.
 #include "wprefs104.h"
 
+#include "engine/icallocation.h"
+#include "engine/iconfolder.h"
+#include "engine/launchagent.h"
+#include "engine/tigersettingsfile.h"
 #include "platform/core/bundle.h"
 #include "platform/core/specialfolders.h"
 #include "platform/core/textnumber.h"
 #include "shell/appflags.h"
 #include "shell/macpadversionchecksocket.h"
-#include "tiger/engine/crontab.h"
-#include "tiger/engine/icallocation.h"
-#include "tiger/engine/iconfolder.h"
-#include "tiger/engine/launchagent.h"
-#include "tiger/engine/loginitems.h"
-#include "tiger/engine/tigersettingsfile.h"
+#include "tiger/crontab.h"
+#include "tiger/loginitems.h"
 
 #include <QComboBox>
 #include <QDir>

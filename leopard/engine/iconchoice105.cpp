@@ -1,8 +1,8 @@
 #include "iconchoice105.h"
 
+#include "engine/icallocation.h"
 #include "leopard/engine/iconinstall105.h"
 #include "platform/core/specialfolders.h"
-#include "tiger/engine/icallocation.h"
 
 namespace leopard {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tiger/engine/enginescripts.h"
-#include "tiger/engine/iconchoice.h"
-#include "tiger/engine/iconinstall.h"
+#include "engine/enginescripts.h"
+#include "engine/iconchoice.h"
+#include "engine/iconinstall.h"
 
 #include <QString>
 #include <QStringList>

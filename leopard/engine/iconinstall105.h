@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tiger/engine/enginescripts.h"
-#include "tiger/engine/iconinstall.h"
+#include "engine/enginescripts.h"
+#include "engine/iconinstall.h"
 
 #include <QString>
 #include <QStringList>

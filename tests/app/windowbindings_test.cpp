@@ -1,7 +1,8 @@
 // Every window of the settings application reaches a handler with every binding of its control
 // table: a misspelt handler or one with the wrong arguments shows here, not when the user first
-// raises that event.
+// raises that event. Each settings window's update check hands its offers to the update window.
 #include "leopard/wprefs105.h"
+#include "shell/macpadversionchecksocket.h"
 #include "shell/startwin.h"
 #include "shell/versionwindow.h"
 #include "shell/wpermissionswindow.h"
@@ -11,6 +12,7 @@
 #include "tiger/wprefs104.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 
 #include <functional>
@@ -53,6 +55,23 @@ protected:
     testsupport::ContentsFolderOverride contents{QStringLiteral(TARNIVEL_APP_DIR "/Contents")};
 };
 
+const WindowCase tigerWindow{"wPrefs104", [] { return platform::Window::make<Unopened<wPrefs104>>(); }};
+const WindowCase leopardWindow{"wPrefs105", [] { return platform::Window::make<Unopened<wPrefs105>>(); }};
+
+QList<versionwindow *> shownUpdateWindows()
+{
+    QList<versionwindow *> shown;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<versionwindow *>(widget); window && window->isVisible())
+            shown << window;
+    }
+    return shown;
+}
+
+std::string caseName(const ::testing::TestParamInfo<WindowCase> &info) { return info.param.name; }
+
+class SettingsWindowOffers : public WindowBindings {};
+
 } // namespace
 
 TEST_P(WindowBindings, EveryBindingReachesItsHandler)
@@ -63,9 +82,27 @@ TEST_P(WindowBindings, EveryBindingReachesItsHandler)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWindow, WindowBindings, ::testing::Values(
-    WindowCase{"wPrefs104", [] { return platform::Window::make<Unopened<wPrefs104>>(); }},
-    WindowCase{"wPrefs105", [] { return platform::Window::make<Unopened<wPrefs105>>(); }},
+    tigerWindow, leopardWindow,
     WindowCase{"versionwindow", [] { return static_cast<platform::Window *>(versionwindow::instance()); }},
     WindowCase{"wPermissionsWindow", [] { return static_cast<platform::Window *>(wPermissionsWindow::instance()); }},
     WindowCase{"startwin", [] { return static_cast<platform::Window *>(startwin::instance()); }}),
-    [](const ::testing::TestParamInfo<WindowCase> &info) { return std::string(info.param.name); });
+    caseName);
+
+TEST_P(SettingsWindowOffers, ANewerVersionFoundShowsInTheUpdateWindow)
+{
+    platform::Window *window = GetParam().make();
+    auto *check = window->controlAs<MacPADVersionCheckSocket>(QStringLiteral("versionsocket"));
+    ASSERT_NE(check, nullptr);
+    ASSERT_TRUE(shownUpdateWindows().isEmpty());
+
+    emit check->newerVersionOffered(QStringLiteral("2.0"), QStringLiteral("http://127.0.0.1/tarnivel.html"));
+
+    ASSERT_EQ(shownUpdateWindows().size(), 1);
+    versionwindow *offer = shownUpdateWindows()[0];
+    EXPECT_EQ(offer->staticText(QStringLiteral("StaticText1"))->text(),
+              QStringLiteral("Tarnivel v2.0 is now available to download."));
+    EXPECT_EQ(offer->productURL, QStringLiteral("http://127.0.0.1/tarnivel.html"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySettingsWindow, SettingsWindowOffers, ::testing::Values(tigerWindow, leopardWindow),
+    caseName);

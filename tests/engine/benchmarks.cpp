@@ -6,12 +6,12 @@
 // children).
 //
 //   build/tests/engine/engine_benchmarks
+#include "engine/icalrunning.h"
 #include "platform/core/scriptrunner.h"
 #include "platform/core/textnumber.h"
 #include "scriptwrappers/scriptwrappers.h"
 #include "support/idleprocesses.h"
 #include "support/sidebyside.h"
-#include "tiger/engine/icalrunning.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/enginescripts.h"
 #include "support/mactree.h"
 #include "support/process.h"
 #include "support/recordingui.h"
-#include "tiger/engine/enginescripts.h"
 
 #include <QFile>
 #include <QStringList>

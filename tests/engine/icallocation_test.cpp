@@ -1,7 +1,7 @@
+#include "engine/icallocation.h"
 #include "enginefixture.h"
 #include "platform/core/specialfolders.h"
 #include "support/qtprinters.h"
-#include "tiger/engine/icallocation.h"
 
 #include <QDir>
 #include <QFileInfo>

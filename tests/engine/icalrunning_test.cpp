@@ -1,6 +1,6 @@
+#include "engine/icalrunning.h"
 #include "enginefixture.h"
 #include "support/qtprinters.h"
-#include "tiger/engine/icalrunning.h"
 
 using namespace tiger;
 

@@ -1,6 +1,6 @@
+#include "engine/iconcache.h"
 #include "enginefixture.h"
 #include "support/qtprinters.h"
-#include "tiger/engine/iconcache.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
+#include "engine/iconchoice.h"
+#include "engine/iconfolder.h"
 #include "support/qtprinters.h"
-#include "tiger/engine/iconchoice.h"
-#include "tiger/engine/iconfolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
+#include "engine/iconinstall.h"
 #include "enginefixture.h"
 #include "platform/core/shellrunner.h"
 #include "support/qtprinters.h"
-#include "tiger/engine/iconinstall.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,12 +9,12 @@
 //                                <scripts folder>
 // The scripts folder is a bundle's Contents/Resources/Scripts, run through the settings
 // application's script wrappers; the permissions window is a stand-in that prints its name.
+#include "engine/icalrunning.h"
+#include "engine/iconcache.h"
+#include "engine/iconinstall.h"
 #include "leopard/engine/iconinstall105.h"
 #include "platform/core/bundle.h"
 #include "platform/core/ui.h"
-#include "tiger/engine/icalrunning.h"
-#include "tiger/engine/iconcache.h"
-#include "tiger/engine/iconinstall.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,6 +3,9 @@
 // processes run in a process-id namespace of their own where they can (the engine in the probe,
 // or the test itself), so the processes of tests running beside them do not count.
 #include "engine/enginefixture.h"
+#include "engine/icalrunning.h"
+#include "engine/iconchoice.h"
+#include "engine/iconinstall.h"
 #include "platform/core/bundle.h"
 #include "platform/core/processsnapshot.h"
 #include "platform/core/scriptrunner.h"
@@ -12,9 +15,6 @@
 #include "support/process.h"
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
-#include "tiger/engine/icalrunning.h"
-#include "tiger/engine/iconchoice.h"
-#include "tiger/engine/iconinstall.h"
 
 #include <QDir>
 #include <QFile>

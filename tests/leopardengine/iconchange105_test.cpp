@@ -3,7 +3,7 @@
 #include "engine/enginefixture.h"
 #include "leopard/engine/iconchoice105.h"
 #include "leopard/engine/iconinstall105.h"
-#include "tiger/engine/icallocation.h"
+#include "engine/icallocation.h"
 #include "platform/core/shellrunner.h"
 #include "support/qtprinters.h"
 

@@ -3,6 +3,7 @@
 // choose-iCal dialog as the last resort, the after-change radio buttons, the permissions window)
 // on a temporary Mac tree. The copies run through the window's script wrappers, with recording
 // stand-ins in a bundle of the test's own, or with the program's own scripts.
+#include "engine/icallocation.h"
 #include "platform/core/bundle.h"
 #include "scriptwrappers/scriptwrappers.h"
 #include "shell/appflags.h"
@@ -13,7 +14,6 @@
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
 #include "support/standinscripts.h"
-#include "tiger/engine/icallocation.h"
 #include "tiger/wprefs104.h"
 
 #include <QApplication>

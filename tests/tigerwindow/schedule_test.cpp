@@ -10,7 +10,7 @@
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
 #include "support/standinpath.h"
-#include "tiger/engine/crontab.h"
+#include "tiger/crontab.h"
 #include "tiger/wprefs104.h"
 
 #include <QCoreApplication>

@@ -37,10 +37,13 @@ QString offerText(versionwindow *window)
 
 } // namespace
 
-// One settings window's checking object against a server of the test's own; the running
-// version is 1.9.3 unless a test says otherwise.
+// One settings window's checking object against a server of the test's own, its offers shown in
+// the update window as the settings windows show them; the running version is 1.9.3 unless a
+// test says otherwise.
 class VersionCheck : public ::testing::Test {
 protected:
+    VersionCheck() { versionwindow::showOffersOf(&socket); }
+
     void TearDown() override
     {
         for (versionwindow *window : openUpdateWindows())

@@ -1,12 +1,12 @@
 #include "iconinstall.h"
 
+#include "engine/icallocation.h"
+#include "engine/icalrunning.h"
+#include "engine/iconcache.h"
 #include "platform/core/applicationlookup.h"
 #include "platform/core/shellpath.h"
 #include "platform/core/specialfolders.h"
 #include "platform/core/ui.h"
-#include "tiger/engine/icallocation.h"
-#include "tiger/engine/icalrunning.h"
-#include "tiger/engine/iconcache.h"
 
 #include <QFile>
 #include <QFileInfo>

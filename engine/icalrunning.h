@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tiger/engine/enginescripts.h"
+#include "engine/enginescripts.h"
 
 namespace tiger {
 
