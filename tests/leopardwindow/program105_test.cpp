@@ -51,11 +51,11 @@ protected:
             return installed(u"iCalDockExtra.bundle/Contents/Resources/App-empty.icns"_s)
                        == readFile(builtIcons + closed + u"blank.icns"_s)
                 && installed(u"App-empty.icns"_s) == readFile(builtIcons + open + u"blank.icns"_s);
-        })) << program->errorOutput().toStdString();
+        })) << program->outcome();
         EXPECT_EQ(installed(u"App.icns"_s), QByteArray("placeholder App.icns"));
 
         program->click(window, {345, 551, 80, 20}); // Close
-        ASSERT_EQ(program->exitCode(), 0) << program->errorOutput().toStdString();
+        ASSERT_EQ(program->exitCode(), 0) << program->outcome();
     }
     // The saved file as python3's plistlib reads it: each key and its value's kind and value.
     QString readByPlistlib() const
@@ -108,9 +108,9 @@ TEST_F(LeopardProgram, OnTenFiveEightItOpensWithItsSettingsAppliesAndSavesOnClos
 )");
     ASSERT_TRUE(program->start());
     const Placed window = program->window(u"^Tarnivel$"_s, 591);
-    ASSERT_FALSE(window.id.isEmpty()) << program->errorOutput().toStdString();
+    ASSERT_FALSE(window.id.isEmpty()) << program->outcome();
     EXPECT_TRUE(pollUntil([&] { return program->errorOutput().contains(u"window: wPrefs105\n"_s); }))
-        << program->errorOutput().toStdString();
+        << program->outcome();
     EXPECT_EQ(window.frame.topLeft(), QPoint(140, 120));
     EXPECT_TRUE(x.waitForWindow(u"^Welcome to Tarnivel$"_s, 1000).isEmpty());
 
@@ -129,15 +129,15 @@ TEST_F(LeopardProgram, WithoutASystemVersionItOpensFreshWithTheWelcomeWindowAndS
 {
     ASSERT_TRUE(program->start());
     const Placed welcome = program->window(u"^Welcome to Tarnivel$"_s, 205);
-    ASSERT_FALSE(welcome.id.isEmpty()) << program->errorOutput().toStdString();
+    ASSERT_FALSE(welcome.id.isEmpty()) << program->outcome();
     EXPECT_TRUE(pollUntil([&] { return program->errorOutput().contains(u"window: wPrefs105\n"_s); }))
-        << program->errorOutput().toStdString();
+        << program->outcome();
     program->click(welcome, {52, 123, 329, 20}); // "Do not show reminder again for this version"
     program->click(welcome, {206, 164, 100, 21}); // Close
     ASSERT_TRUE(x.waitUntilGone(u"^Welcome to Tarnivel$"_s));
 
     const Placed window = program->window(u"^Tarnivel$"_s, 591);
-    ASSERT_FALSE(window.id.isEmpty());
+    ASSERT_FALSE(window.id.isEmpty()) << program->outcome();
     program->click(window, {425, 182, 20, 20}); // closedorangecheckbox
     program->click(window, {541, 305, 20, 20}); // openpurplecheckbox
     program->click(window, {56, 423, 351, 20}); // cDoNotLoadiCalOrRefreshDock

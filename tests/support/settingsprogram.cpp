@@ -40,6 +40,17 @@ QString SettingsProgram::errorOutput()
     return m_errorOutput;
 }
 
+std::string SettingsProgram::outcome()
+{
+    const QString output = errorOutput();
+    QString ending = QStringLiteral("still running");
+    if (m_process.state() == QProcess::NotRunning)
+        ending = m_process.exitStatus() == QProcess::CrashExit
+            ? QStringLiteral("crashed")
+            : QStringLiteral("exited with %1").arg(m_process.exitCode());
+    return (ending + QStringLiteral("; standard error:\n") + output).toStdString();
+}
+
 void SettingsProgram::kill()
 {
     if (m_process.state() == QProcess::NotRunning)

@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QString>
 
+#include <string>
+
 // The built settings application as a person starts it: a process of its own, in a real X
 // server of the test's own, seen and clicked with xdotool. Every wait is bounded by `patientMs`,
 // which only a failing wait reaches.
@@ -29,6 +31,8 @@ public:
     int exitCode(int timeoutMs = patientMs);
     // What the program wrote on standard error so far.
     QString errorOutput();
+    // For a failed wait's message: how the program ended, if it has, and its error output.
+    std::string outcome();
     qint64 processId() const { return m_process.processId(); }
     void kill();
 

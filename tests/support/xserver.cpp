@@ -110,7 +110,7 @@ QString XServer::xdotool(const QStringList &arguments, int *exitCode) const
     return run(QStringLiteral("xdotool"), arguments, m_display, exitCode);
 }
 
-QString XServer::waitForWindow(const QString &titlePattern, int timeoutMs, const QProcess *shownBy) const
+QString XServer::waitForWindow(const QString &titlePattern, int timeoutMs, QProcess *shownBy) const
 {
     const QDeadlineTimer deadline(timeoutMs);
     do {
@@ -118,9 +118,11 @@ QString XServer::waitForWindow(const QString &titlePattern, int timeoutMs, const
                                        QStringLiteral("--name"), titlePattern});
         if (!found.isEmpty())
             return found.section(QLatin1Char('\n'), 0, 0);
-        if (shownBy && shownBy->state() == QProcess::NotRunning)
+        // With no event loop running, QProcess learns that its program ended only while waited on.
+        if (shownBy && (shownBy->state() == QProcess::NotRunning || shownBy->waitForFinished(100)))
             break;
-        QThread::msleep(100);
+        if (!shownBy)
+            QThread::msleep(100);
     } while (!deadline.hasExpired());
     return {};
 }

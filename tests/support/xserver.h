@@ -37,9 +37,9 @@ public:
     QString xdotool(const QStringList &arguments, int *exitCode = nullptr) const;
     // The id of the first visible window whose title matches the regular expression, waiting up
     // to `timeoutMs` for it, and only while `shownBy` (the program that should show it) runs;
-    // empty when none appeared.
-    QString waitForWindow(const QString &titlePattern, int timeoutMs = patientMs,
-                          const QProcess *shownBy = nullptr) const;
+    // empty when none appeared. Between looks it waits on `shownBy`, so that its end is seen
+    // without an event loop.
+    QString waitForWindow(const QString &titlePattern, int timeoutMs = patientMs, QProcess *shownBy = nullptr) const;
     // Waits until no visible window's title matches; false when one still shows after `timeoutMs`.
     bool waitUntilGone(const QString &titlePattern, int timeoutMs = patientMs) const;
     // The top-level windows in stacking order, bottom first (ids as decimal texts).

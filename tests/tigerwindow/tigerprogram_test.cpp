@@ -125,7 +125,7 @@ TEST_F(TigerProgram, ClosedWithItsCloseButtonItSavesAndKeepsOneJobAndOneLoginIte
         const auto program = settingsProgram();
         ASSERT_TRUE(program->start());
         const auto window = program->settingsWindow(contentHeight);
-        ASSERT_FALSE(window.id.isEmpty());
+        ASSERT_FALSE(window.id.isEmpty()) << program->outcome();
         program->click(window, closeButton);
         ASSERT_EQ(program->exitCode(), 0) << program->errorOutput().toStdString();
         EXPECT_EQ(program->errorOutput(), QString()); // nothing of Qt's either
@@ -142,7 +142,7 @@ TEST_F(TigerProgram, QuitClosesTheSettingsWindowFirst)
     const auto program = settingsProgram();
     ASSERT_TRUE(program->start());
     const auto window = program->settingsWindow(contentHeight);
-    ASSERT_FALSE(window.id.isEmpty());
+    ASSERT_FALSE(window.id.isEmpty()) << program->outcome();
     QFile::remove(settingsPath()); // read by now; closing writes it anew
     program->pressKeys(window, u"ctrl+q"_s);
     ASSERT_EQ(program->exitCode(), 0) << program->errorOutput().toStdString();
@@ -158,8 +158,8 @@ TEST_F(TigerProgram, ShowsItsMenuBarAndTheWelcomeWindowInFrontAndCtrlWEndsIt)
     ASSERT_TRUE(program->start()); // no settings: the welcome window is due
     const auto window = program->settingsWindow(contentHeight);
     const auto welcome = program->window(u"^Welcome to Tarnivel$"_s, welcomeContentHeight);
-    ASSERT_FALSE(window.id.isEmpty());
-    ASSERT_FALSE(welcome.id.isEmpty());
+    ASSERT_FALSE(window.id.isEmpty()) << program->outcome();
+    ASSERT_FALSE(welcome.id.isEmpty()) << program->outcome();
     const auto welcomeInFront = [&] {
         const QStringList stacking = x.stackingOrder();
         return stacking.indexOf(welcome.id) > stacking.indexOf(window.id);
