@@ -61,7 +61,7 @@ TEST_F(RunningCopy, ASecondStartBringsTheFirstForwardAndEndsWithoutOpeningOrClos
     testsupport::SettingsProgram first(x, environment);
     ASSERT_TRUE(first.start());
     const auto window = first.settingsWindow(contentHeight);
-    ASSERT_FALSE(window.id.isEmpty()) << first.errorOutput().toStdString();
+    ASSERT_FALSE(window.id.isEmpty()) << first.outcome();
     // Its Open event took the login item out; its box keeps that it was there.
     ASSERT_TRUE(autostart.items().isEmpty());
 
@@ -87,7 +87,7 @@ TEST_F(RunningCopy, ASecondStartBringsTheFirstForwardAndEndsWithoutOpeningOrClos
 
     // The first copy closes with the box as it found it: the login item is back.
     first.click(window, closeButton);
-    EXPECT_EQ(first.exitCode(), 0) << first.errorOutput().toStdString();
+    EXPECT_EQ(first.exitCode(), 0) << first.outcome();
     EXPECT_EQ(autostart.items(), QStringList{switcherItem});
 }
 
@@ -97,7 +97,7 @@ TEST_F(RunningCopy, TheLockOfAKilledCopyDoesNotKeepTheNextStartOut)
     {
         testsupport::SettingsProgram killed(x, environment);
         ASSERT_TRUE(killed.start());
-        ASSERT_FALSE(killed.settingsWindow(contentHeight).id.isEmpty()) << killed.errorOutput().toStdString();
+        ASSERT_FALSE(killed.settingsWindow(contentHeight).id.isEmpty()) << killed.outcome();
         killed.kill();
     }
     ASSERT_TRUE(QFile::exists(lock)) << "the killed copy left no lock";
@@ -105,7 +105,7 @@ TEST_F(RunningCopy, TheLockOfAKilledCopyDoesNotKeepTheNextStartOut)
     testsupport::SettingsProgram next(x, environment);
     ASSERT_TRUE(next.start());
     const auto window = next.settingsWindow(contentHeight);
-    ASSERT_FALSE(window.id.isEmpty()) << next.errorOutput().toStdString();
+    ASSERT_FALSE(window.id.isEmpty()) << next.outcome();
     next.click(window, closeButton);
-    EXPECT_EQ(next.exitCode(), 0) << next.errorOutput().toStdString();
+    EXPECT_EQ(next.exitCode(), 0) << next.outcome();
 }

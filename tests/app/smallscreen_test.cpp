@@ -62,11 +62,11 @@ TEST_P(SmallScreen, TheWindowStandsInsideTheScreenAndItsCloseButtonEndsTheProgra
     ASSERT_TRUE(program.start());
 
     const auto window = program.settingsWindow(c.contentHeight);
-    ASSERT_FALSE(window.id.isEmpty()) << program.errorOutput().toStdString();
+    ASSERT_FALSE(window.id.isEmpty()) << program.outcome();
     EXPECT_TRUE(screen.contains(window.frame)) << window.frame.x() << ',' << window.frame.y() << ' '
                                                << window.frame.width() << 'x' << window.frame.height();
     program.click(window, c.closeButton);
-    EXPECT_EQ(program.exitCode(), 0) << program.errorOutput().toStdString();
+    EXPECT_EQ(program.exitCode(), 0) << program.outcome();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWindows, SmallScreen, ::testing::ValuesIn(windows),

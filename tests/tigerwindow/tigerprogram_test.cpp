@@ -127,7 +127,7 @@ TEST_F(TigerProgram, ClosedWithItsCloseButtonItSavesAndKeepsOneJobAndOneLoginIte
         const auto window = program->settingsWindow(contentHeight);
         ASSERT_FALSE(window.id.isEmpty()) << program->outcome();
         program->click(window, closeButton);
-        ASSERT_EQ(program->exitCode(), 0) << program->errorOutput().toStdString();
+        ASSERT_EQ(program->exitCode(), 0) << program->outcome();
         EXPECT_EQ(program->errorOutput(), QString()); // nothing of Qt's either
 
         EXPECT_EQ(savedSettings(), settingsKeys.join(u' ') + u"\nTrue 191\n"_s);
@@ -145,7 +145,7 @@ TEST_F(TigerProgram, QuitClosesTheSettingsWindowFirst)
     ASSERT_FALSE(window.id.isEmpty()) << program->outcome();
     QFile::remove(settingsPath()); // read by now; closing writes it anew
     program->pressKeys(window, u"ctrl+q"_s);
-    ASSERT_EQ(program->exitCode(), 0) << program->errorOutput().toStdString();
+    ASSERT_EQ(program->exitCode(), 0) << program->outcome();
     EXPECT_EQ(savedSettings(), settingsKeys.join(u' ') + u"\nTrue 191\n"_s);
     EXPECT_EQ(programsJobLines().size(), 1);
 }
@@ -184,7 +184,7 @@ TEST_F(TigerProgram, ShowsItsMenuBarAndTheWelcomeWindowInFrontAndCtrlWEndsIt)
     x.xdotool({u"key"_s, u"Escape"_s});
 
     program->pressKeys(window, u"ctrl+w"_s);
-    EXPECT_EQ(program->exitCode(), 0) << program->errorOutput().toStdString();
+    EXPECT_EQ(program->exitCode(), 0) << program->outcome();
     EXPECT_EQ(program->errorOutput(), QString()); // a first start: nothing of Qt's either
     EXPECT_TRUE(QFile::exists(settingsPath()));
 }
