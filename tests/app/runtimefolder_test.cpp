@@ -26,14 +26,6 @@ using namespace testsupport;
 
 namespace {
 
-mode_t modeOf(const QString &path)
-{
-    struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-        return 0;
-    return info.st_mode & 07777;
-}
-
 void makeFolder(const QString &path, mode_t mode)
 {
     QDir().mkpath(path);

@@ -19,6 +19,7 @@
 
 using namespace scripttest;
 using platform::shellPath;
+using testsupport::modeOf;
 
 namespace {
 
@@ -49,12 +50,6 @@ protected:
                                       QFileInfo(destination).path()})
             EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/pwned"))) << folder.toStdString();
     }
-    static mode_t modeOf(const QString &path)
-    {
-        struct stat info {};
-        stat(QFile::encodeName(path).constData(), &info);
-        return info.st_mode & 07777;
-    }
 
     testsupport::MacTree tree;
     QString source;
@@ -78,7 +73,7 @@ TEST_F(CopyScripts, WithTheUsersRightsCopyAndSetModes)
 
 TEST_F(CopyScripts, WithAdministratorRightsAlsoSetGroupAndOwner)
 {
-    if (!isRoot())
+    if (!testsupport::runningAsRoot())
         GTEST_SKIP() << "as root the commands run directly; others would be asked for a password";
     for (const int number : {180, 179}) {
         QFile::remove(destination);
@@ -100,7 +95,7 @@ TEST_F(CopyScripts, AFailingCommandGivesANonEmptyResultAndStopsTheList)
 {
     const QString later = root(QStringLiteral("ran later"));
     for (const int number : {178, 179, 180}) {
-        if (number != 178 && !isRoot())
+        if (number != 178 && !testsupport::runningAsRoot())
             continue;
         EXPECT_EQ(run(number, {QStringLiteral("echo chatter"), QStringLiteral("ls /")}), QString()) << number;
         const QString result = run(number, {QStringLiteral("ditto ") + shellPath(root(QStringLiteral("missing"))) + QLatin1Char(' ')
@@ -119,7 +114,7 @@ TEST_F(CopyScripts, AFailingCommandGivesANonEmptyResultAndStopsTheList)
 // result, and none of the commands ran.
 TEST_F(CopyScripts, PasswordCopiesAsAnUnprivilegedUserWithoutPkexecAreRefused)
 {
-    if (!isRoot())
+    if (!testsupport::runningAsRoot())
         GTEST_SKIP() << "needs root to run the script as another user";
     const QString marker = root(QStringLiteral("shared/ran"));
     QDir().mkpath(QFileInfo(marker).path());
@@ -197,7 +192,7 @@ TEST_F(CopyScripts, ALinkedTargetIsReplacedAndTheFileItNamesIsLeftAlone)
     };
     QDir().mkpath(QFileInfo(destination).path());
     for (const int number : {181, 178, 180, 179}) {
-        if ((number == 180 || number == 179) && !isRoot())
+        if ((number == 180 || number == 179) && !testsupport::runningAsRoot())
             continue;
         const QStringList prefixes = number >= 179 ? all : all.mid(0, 3);
         linkTheTarget();
@@ -219,7 +214,7 @@ TEST_F(CopyScripts, ALinkedTargetIsReplacedAndTheFileItNamesIsLeftAlone)
 // file the user owns is replaced, not written through.
 TEST_F(CopyScripts, ThePasswordPathNeverWritesThroughALinkEither)
 {
-    if (!isRoot())
+    if (!testsupport::runningAsRoot())
         GTEST_SKIP() << "needs root to run the script as another user";
     QTemporaryDir tools;
     writeScript(tools.filePath(QStringLiteral("pkexec")), "exec env PATH=/usr/sbin:/usr/bin:/sbin:/bin \"$@\"\n");

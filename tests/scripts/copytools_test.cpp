@@ -24,19 +24,13 @@
 
 using namespace scripttest;
 using testsupport::ProcessResult;
+using testsupport::modeOf;
 using testsupport::readFile;
 using testsupport::writeFile;
 
 namespace {
 
 QString tool(const QString &name) { return settingsScripts() + QStringLiteral("/bin/") + name; }
-
-mode_t modeOf(const QString &path)
-{
-    struct stat info {};
-    ::lstat(QFile::encodeName(path).constData(), &info);
-    return info.st_mode & 07777;
-}
 
 ino_t inodeOf(const QString &path)
 {
@@ -259,7 +253,7 @@ TEST_F(CopyTools, TerminationWaitsUntilTheFileIsWhole)
 // other change is still refused.
 TEST_F(CopyTools, ModeGroupAndOwnerAlreadySoNeedNoRights)
 {
-    if (!isRoot())
+    if (!testsupport::runningAsRoot())
         GTEST_SKIP() << "needs root to give a file to root and group 80 and to run the tools as another user";
     writeFile(target(), oldBytes);
     ASSERT_EQ(::chown(QFile::encodeName(target()).constData(), 0, 80), 0);

@@ -1,6 +1,7 @@
 // Scripts 168 (the Dock), 169 (how many processes) and 170 (the name at a position) against
 // real processes.
 #include "scriptsupport.h"
+#include "support/process.h"
 
 #include "platform/core/processsnapshot.h"
 
@@ -47,7 +48,7 @@ TEST(ProcessScripts, WalkingTheListFindsAProcessByItsName)
 
     // Kernel threads are root's but nobody's programs; they are not in the list.
     QFile kthreadd(QStringLiteral("/proc/2/comm"));
-    if (isRoot() && kthreadd.open(QIODevice::ReadOnly) && kthreadd.readAll().trimmed() == "kthreadd") {
+    if (testsupport::runningAsRoot() && kthreadd.open(QIODevice::ReadOnly) && kthreadd.readAll().trimmed() == "kthreadd") {
         EXPECT_FALSE(names.contains(QStringLiteral("kthreadd")));
     }
 }
@@ -55,7 +56,7 @@ TEST(ProcessScripts, WalkingTheListFindsAProcessByItsName)
 // Under a user of its own the list is exact: that user's processes only, in process-id order.
 TEST(ProcessScripts, ListsTheCurrentUsersProcessesInProcessIdOrder)
 {
-    if (!isRoot())
+    if (!testsupport::runningAsRoot())
         GTEST_SKIP() << "needs root to start processes as another user";
     const int user = privateUserId(1);
     const int otherUser = privateUserId(2);
@@ -85,7 +86,7 @@ const char *const InsideNamespace = "TARNIVEL_TEST_IN_OWN_PID_NAMESPACE";
 int runInOwnProcessNamespace(const QString &test)
 {
     QStringList flags{QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("--mount-proc")};
-    if (!isRoot())
+    if (!testsupport::runningAsRoot())
         flags = QStringList{QStringLiteral("--user"), QStringLiteral("--map-root-user")} + flags;
     QProcess probe;
     probe.start(QStringLiteral("unshare"), flags + QStringList{QStringLiteral("true")});
@@ -94,7 +95,7 @@ int runInOwnProcessNamespace(const QString &test)
 
     QProcess inside;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(InsideNamespace), isRoot() ? QStringLiteral("root") : QStringLiteral("user"));
+    environment.insert(QString::fromLatin1(InsideNamespace), testsupport::runningAsRoot() ? QStringLiteral("root") : QStringLiteral("user"));
     inside.setProcessEnvironment(environment);
     inside.setProcessChannelMode(QProcess::ForwardedChannels);
     inside.start(QStringLiteral("unshare"),

@@ -22,7 +22,6 @@ QString run(int number, const QVariantList &values)
     return platform::runNumberedScript(settingsScripts(), number, values);
 }
 
-bool isRoot() { return geteuid() == 0; }
 
 // Process ids are unique among the running tests, so ids made from them are too.
 int privateUserId(int offset) { return 200000 + int(getpid()) * 4 + offset % 4; }

@@ -18,7 +18,6 @@ QString switcherScripts();
 // Runs a numbered script of the settings application the way the wrappers do.
 QString run(int number, const QVariantList &values = {});
 
-bool isRoot();
 // A user id nobody else on the machine runs processes as, one per test that needs it, so that
 // the counts the process scripts give are exact while other tests run beside.
 int privateUserId(int offset);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include "qtprinters.h"
 
 #include <QByteArray>
@@ -74,5 +76,8 @@ QString switcherExecutable(const QString &settingsBundle);
 // Writes a file, creating its folders.
 void writeFile(const QString &path, const QByteArray &contents);
 QByteArray readFile(const QString &path);
+// The permission bits of what stands at the path, a link itself rather than what it names;
+// 0 when nothing does.
+mode_t modeOf(const QString &path);
 
 } // namespace testsupport
