@@ -1,5 +1,7 @@
 #include "settingsprogram.h"
 
+#include "support/process.h"
+
 #include <QMap>
 
 namespace testsupport {
@@ -11,6 +13,7 @@ SettingsProgram::SettingsProgram(const XServer &x, QProcessEnvironment environme
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     m_process.setProcessEnvironment(environment);
     m_process.setProgram(executable);
+    useOwnProcessGroup(m_process);
     // A wait for something to read then ends as soon as the program writes a line there.
     m_process.setReadChannel(QProcess::StandardError);
 }
@@ -53,10 +56,7 @@ std::string SettingsProgram::outcome()
 
 void SettingsProgram::kill()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.kill();
-    m_process.waitForFinished(patientMs);
+    endProcessGroup(m_process, patientMs);
 }
 
 SettingsProgram::Placed SettingsProgram::window(const QString &titlePattern, int contentHeight)

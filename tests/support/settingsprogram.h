@@ -22,7 +22,7 @@ public:
     // server's. `executable` is the built program, or one in a copy of its bundle.
     SettingsProgram(const XServer &x, QProcessEnvironment environment,
                     const QString &executable = QStringLiteral(TARNIVEL_APP_DIR "/Contents/MacOS/Tarnivel"));
-    // A copy still running is killed.
+    // A copy still running is killed (see kill()).
     ~SettingsProgram();
 
     bool start();
@@ -34,6 +34,8 @@ public:
     // For a failed wait's message: how the program ended, if it has, and its error output.
     std::string outcome();
     qint64 processId() const { return m_process.processId(); }
+    // Kills the program and whatever it was running (a crontab listing of its Open event): it
+    // runs in a process group of its own.
     void kill();
 
     // A window of the program on the screen: its id, where it stands (menu bar and toolbar
