@@ -20,8 +20,7 @@ using testsupport::pollUntil;
 
 namespace {
 
-const QRect closeButton(312, 566, 80, 20);
-constexpr int contentHeight = 600;
+using testsupport::tigerSettingsLayout;
 const QString switcherItem = u"Tarnivel Icon Switcher"_s;
 
 class RunningCopy : public ::testing::Test {
@@ -60,7 +59,7 @@ TEST_F(RunningCopy, ASecondStartBringsTheFirstForwardAndEndsWithoutOpeningOrClos
 {
     testsupport::SettingsProgram first(x, environment);
     ASSERT_TRUE(first.start());
-    const auto window = first.settingsWindow(contentHeight);
+    const auto window = first.settingsWindow(tigerSettingsLayout.contentHeight);
     ASSERT_FALSE(window.id.isEmpty()) << first.outcome();
     // Its Open event took the login item out; its box keeps that it was there.
     ASSERT_TRUE(autostart.items().isEmpty());
@@ -86,7 +85,7 @@ TEST_F(RunningCopy, ASecondStartBringsTheFirstForwardAndEndsWithoutOpeningOrClos
     cover.waitForFinished();
 
     // The first copy closes with the box as it found it: the login item is back.
-    first.click(window, closeButton);
+    first.click(window, tigerSettingsLayout.closeButton);
     EXPECT_EQ(first.exitCode(), 0) << first.outcome();
     EXPECT_EQ(autostart.items(), QStringList{switcherItem});
 }
@@ -97,15 +96,15 @@ TEST_F(RunningCopy, TheLockOfAKilledCopyDoesNotKeepTheNextStartOut)
     {
         testsupport::SettingsProgram killed(x, environment);
         ASSERT_TRUE(killed.start());
-        ASSERT_FALSE(killed.settingsWindow(contentHeight).id.isEmpty()) << killed.outcome();
+        ASSERT_FALSE(killed.settingsWindow(tigerSettingsLayout.contentHeight).id.isEmpty()) << killed.outcome();
         killed.kill();
     }
     ASSERT_TRUE(QFile::exists(lock)) << "the killed copy left no lock";
 
     testsupport::SettingsProgram next(x, environment);
     ASSERT_TRUE(next.start());
-    const auto window = next.settingsWindow(contentHeight);
+    const auto window = next.settingsWindow(tigerSettingsLayout.contentHeight);
     ASSERT_FALSE(window.id.isEmpty()) << next.outcome();
-    next.click(window, closeButton);
+    next.click(window, tigerSettingsLayout.closeButton);
     EXPECT_EQ(next.exitCode(), 0) << next.outcome();
 }

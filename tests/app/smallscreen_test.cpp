@@ -21,15 +21,14 @@ struct SmallScreenCase {
     const char *name;
     QString productVersion;
     QString settingsFile;
-    int contentHeight;
-    QRect closeButton;
+    testsupport::WindowLayout layout;
 };
 
 void PrintTo(const SmallScreenCase &c, std::ostream *out) { *out << c.name; }
 
 const SmallScreenCase windows[] = {
-    {"tiger", u"10.4.11"_s, u"com.kestrivan.tarnivel-tiger-preferences.plist"_s, 600, {312, 566, 80, 20}},
-    {"leopard", u"10.5.8"_s, u"com.kestrivan.tarnivel-leopard-preferences.plist"_s, 591, {345, 551, 80, 20}},
+    {"tiger", u"10.4.11"_s, u"com.kestrivan.tarnivel-tiger-preferences.plist"_s, testsupport::tigerSettingsLayout},
+    {"leopard", u"10.5.8"_s, u"com.kestrivan.tarnivel-leopard-preferences.plist"_s, testsupport::leopardSettingsLayout},
 };
 
 class SmallScreen : public ::testing::TestWithParam<SmallScreenCase> {};
@@ -61,11 +60,11 @@ TEST_P(SmallScreen, TheWindowStandsInsideTheScreenAndItsCloseButtonEndsTheProgra
     testsupport::SettingsProgram program(x, environment);
     ASSERT_TRUE(program.start());
 
-    const auto window = program.settingsWindow(c.contentHeight);
+    const auto window = program.settingsWindow(c.layout.contentHeight);
     ASSERT_FALSE(window.id.isEmpty()) << program.outcome();
     EXPECT_TRUE(screen.contains(window.frame)) << window.frame.x() << ',' << window.frame.y() << ' '
                                                << window.frame.width() << 'x' << window.frame.height();
-    program.click(window, c.closeButton);
+    program.click(window, c.layout.closeButton);
     EXPECT_EQ(program.exitCode(), 0) << program.outcome();
 }
 

@@ -54,7 +54,7 @@ protected:
         })) << program->outcome();
         EXPECT_EQ(installed(u"App.icns"_s), QByteArray("placeholder App.icns"));
 
-        program->click(window, {345, 551, 80, 20}); // Close
+        program->click(window, testsupport::leopardSettingsLayout.closeButton);
         ASSERT_EQ(program->exitCode(), 0) << program->outcome();
     }
     // The saved file as python3's plistlib reads it: each key and its value's kind and value.
@@ -107,7 +107,7 @@ TEST_F(LeopardProgram, OnTenFiveEightItOpensWithItsSettingsAppliesAndSavesOnClos
 </plist>
 )");
     ASSERT_TRUE(program->start());
-    const Placed window = program->window(u"^Tarnivel$"_s, 591);
+    const Placed window = program->window(u"^Tarnivel$"_s, testsupport::leopardSettingsLayout.contentHeight);
     ASSERT_FALSE(window.id.isEmpty()) << program->outcome();
     EXPECT_TRUE(pollUntil([&] { return program->errorOutput().contains(u"window: wPrefs105\n"_s); }))
         << program->outcome();
@@ -128,15 +128,15 @@ TEST_F(LeopardProgram, OnTenFiveEightItOpensWithItsSettingsAppliesAndSavesOnClos
 TEST_F(LeopardProgram, WithoutASystemVersionItOpensFreshWithTheWelcomeWindowAndSavesTheChoices)
 {
     ASSERT_TRUE(program->start());
-    const Placed welcome = program->window(u"^Welcome to Tarnivel$"_s, 205);
+    const Placed welcome = program->window(u"^Welcome to Tarnivel$"_s, testsupport::welcomeLayout.contentHeight);
     ASSERT_FALSE(welcome.id.isEmpty()) << program->outcome();
     EXPECT_TRUE(pollUntil([&] { return program->errorOutput().contains(u"window: wPrefs105\n"_s); }))
         << program->outcome();
     program->click(welcome, {52, 123, 329, 20}); // "Do not show reminder again for this version"
-    program->click(welcome, {206, 164, 100, 21}); // Close
+    program->click(welcome, testsupport::welcomeLayout.closeButton);
     ASSERT_TRUE(x.waitUntilGone(u"^Welcome to Tarnivel$"_s));
 
-    const Placed window = program->window(u"^Tarnivel$"_s, 591);
+    const Placed window = program->window(u"^Tarnivel$"_s, testsupport::leopardSettingsLayout.contentHeight);
     ASSERT_FALSE(window.id.isEmpty()) << program->outcome();
     program->click(window, {425, 182, 20, 20}); // closedorangecheckbox
     program->click(window, {541, 305, 20, 20}); // openpurplecheckbox

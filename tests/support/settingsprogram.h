@@ -15,6 +15,16 @@
 // which only a failing wait reaches.
 namespace testsupport {
 
+// A window of the program as its control table lays it out: the height of its content area
+// (below the menu bar and toolbar) and where its Close button stands in that area.
+struct WindowLayout {
+    int contentHeight;
+    QRect closeButton;
+};
+inline const WindowLayout tigerSettingsLayout{600, {312, 566, 80, 20}};
+inline const WindowLayout leopardSettingsLayout{591, {345, 551, 80, 20}};
+inline const WindowLayout welcomeLayout{205, {206, 164, 100, 21}};
+
 class SettingsProgram {
 public:
     // `environment` is the run's (a Mac tree's, with its stand-ins; TARNIVEL_TRACE_WINDOWS there

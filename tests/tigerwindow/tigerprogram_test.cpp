@@ -21,6 +21,8 @@
 using namespace Qt::StringLiterals;
 using testsupport::MacTree;
 using testsupport::SettingsProgram;
+using testsupport::tigerSettingsLayout;
+using testsupport::welcomeLayout;
 
 namespace {
 
@@ -31,11 +33,7 @@ const QStringList settingsKeys = {u"AutoVersionCheck"_s, u"ClosedColour"_s,  u"D
                                   u"SelfTop"_s,          u"SetDate"_s,       u"VersionLastUsed"_s,
                                   u"iCalLocation"_s,     u"pHidePermissionsWindow"_s};
 // The Close button in the content area.
-const QRect closeButton(312, 566, 80, 20);
 // The welcome window's Close button.
-const QRect welcomeCloseButton(206, 164, 100, 21);
-constexpr int contentHeight = 600;
-constexpr int welcomeContentHeight = 205;
 
 class TigerProgram : public ::testing::Test {
 protected:
@@ -124,9 +122,9 @@ TEST_F(TigerProgram, ClosedWithItsCloseButtonItSavesAndKeepsOneJobAndOneLoginIte
         SCOPED_TRACE(run);
         const auto program = settingsProgram();
         ASSERT_TRUE(program->start());
-        const auto window = program->settingsWindow(contentHeight);
+        const auto window = program->settingsWindow(tigerSettingsLayout.contentHeight);
         ASSERT_FALSE(window.id.isEmpty()) << program->outcome();
-        program->click(window, closeButton);
+        program->click(window, tigerSettingsLayout.closeButton);
         ASSERT_EQ(program->exitCode(), 0) << program->outcome();
         EXPECT_EQ(program->errorOutput(), QString()); // nothing of Qt's either
 
@@ -141,7 +139,7 @@ TEST_F(TigerProgram, QuitClosesTheSettingsWindowFirst)
     writeSettings();
     const auto program = settingsProgram();
     ASSERT_TRUE(program->start());
-    const auto window = program->settingsWindow(contentHeight);
+    const auto window = program->settingsWindow(tigerSettingsLayout.contentHeight);
     ASSERT_FALSE(window.id.isEmpty()) << program->outcome();
     QFile::remove(settingsPath()); // read by now; closing writes it anew
     program->pressKeys(window, u"ctrl+q"_s);
@@ -156,8 +154,8 @@ TEST_F(TigerProgram, ShowsItsMenuBarAndTheWelcomeWindowInFrontAndCtrlWEndsIt)
 {
     const auto program = settingsProgram();
     ASSERT_TRUE(program->start()); // no settings: the welcome window is due
-    const auto window = program->settingsWindow(contentHeight);
-    const auto welcome = program->window(u"^Welcome to Tarnivel$"_s, welcomeContentHeight);
+    const auto window = program->settingsWindow(tigerSettingsLayout.contentHeight);
+    const auto welcome = program->window(u"^Welcome to Tarnivel$"_s, welcomeLayout.contentHeight);
     ASSERT_FALSE(window.id.isEmpty()) << program->outcome();
     ASSERT_FALSE(welcome.id.isEmpty()) << program->outcome();
     const auto welcomeInFront = [&] {
@@ -168,7 +166,7 @@ TEST_F(TigerProgram, ShowsItsMenuBarAndTheWelcomeWindowInFrontAndCtrlWEndsIt)
     QThread::msleep(300); // painted, for the picture's sake
     EXPECT_TRUE(x.screenshot(QStringLiteral(TARNIVEL_BUILD_DIR "/tiger-window-welcome.png")));
 
-    program->click(welcome, welcomeCloseButton);
+    program->click(welcome, welcomeLayout.closeButton);
     ASSERT_TRUE(x.waitUntilGone(u"^Welcome to Tarnivel$"_s));
 
     // The File menu opens from the window's menu bar, above everything.
