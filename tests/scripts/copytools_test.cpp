@@ -498,7 +498,10 @@ TEST_F(CopyTools, ChmodNeverReachesALinkSwappedIn)
             ASSERT_EQ(::chown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid), 0);
     }
     setMode(privateFile, 0600);
-    setMode(target(), 0);
+    // The icon under either name: before each run it is made unreadable again.
+    const int icon = ::open(QFile::encodeName(target()).constData(), O_PATH | O_CLOEXEC);
+    ASSERT_GE(icon, 0);
+    const QByteArray iconItself = "/proc/self/fd/" + QByteArray::number(icon);
 
     std::atomic<bool> stop = false;
     std::thread swapper([&] {
@@ -510,10 +513,13 @@ TEST_F(CopyTools, ChmodNeverReachesALinkSwappedIn)
     QStringList prefix = testsupport::unprivilegedPrefix();
     prefix << QStringLiteral("strace") << QStringLiteral("-f") << QStringLiteral("-qq") << QStringLiteral("-o")
            << QStringLiteral("/dev/null") << QStringLiteral("-e") << QStringLiteral("inject=%file,%desc:delay_exit=2000");
-    for (int run = 0; run < 40 && modeOf(privateFile) == 0600; ++run)
+    for (int run = 0; run < 40 && modeOf(privateFile) == 0600; ++run) {
+        ::chmod(iconItself.constData(), 0);
         runTool(QStringLiteral("chmod"), {QStringLiteral("664"), target()}, prefix);
+    }
     stop = true;
     swapper.join();
+    ::close(icon);
     EXPECT_EQ(modeOf(privateFile), mode_t(0600));
     EXPECT_EQ(readFile(privateFile), QByteArray("private"));
 }
