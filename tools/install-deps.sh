@@ -10,7 +10,7 @@ packages=(
   libgraphicsmagick++1-dev graphicsmagick
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
-  cron python3 util-linux procps faketime strace
+  cron python3 util-linux procps faketime strace e2fsprogs
   xvfb xdotool x11-utils x11-apps
 )
 

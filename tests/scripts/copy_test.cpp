@@ -248,6 +248,54 @@ TEST_F(CopyScripts, ThePasswordPathNeverWritesThroughALinkEither)
     EXPECT_EQ(modeOf(outside), mode_t(0600));
 }
 
+// A copy with administrator rights reads the icon with the rights of the user who asked for it
+// (pkexec names them in PKEXEC_UID; here a stand-in pkexec that runs the commands as root for
+// nobody): the icon replaced by a link to a file only root may read, or an icon in a folder only
+// root may enter, fails the copy, and iCal keeps its icon. An icon that user may read is copied.
+TEST_F(CopyScripts, APasswordCopyPublishesNothingTheAskerCouldNotRead)
+{
+    if (!testsupport::runningAsRoot())
+        GTEST_SKIP() << "needs root to grant the rights and to own the private files";
+    const passwd *nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    QTemporaryDir tools;
+    writeScript(tools.filePath(QStringLiteral("id")), "echo 1000\n");
+    writeScript(tools.filePath(QStringLiteral("pkexec")), "PKEXEC_UID=" + QByteArray::number(nobody->pw_uid) + " exec \"$@\"\n");
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", tools.path().toUtf8() + ':' + oldPath);
+
+    QTemporaryDir rootsOnly;
+    const QString secret = rootsOnly.filePath(QStringLiteral("red 17.icns"));
+    testsupport::writeFile(secret, "root's secret");
+    ::chmod(QFile::encodeName(secret).constData(), 0644);
+    ::chmod(QFile::encodeName(rootsOnly.path()).constData(), 0700);
+    testsupport::openToEveryone(tree.root());
+    testsupport::openToEveryone(QFileInfo(source).path());
+    const QString linkedFolder = root(QStringLiteral("linked icons"));
+    ASSERT_TRUE(QFile::link(rootsOnly.path(), linkedFolder));
+    const QString linkedIcon = QFileInfo(source).path() + QStringLiteral("/linked.icns");
+    ASSERT_TRUE(QFile::link(secret, linkedIcon));
+
+    const struct {
+        const char *what;
+        QString icon;
+        bool copied;
+    } cases[] = {
+        {"a link to root's file", linkedIcon, false},
+        {"an icon in root's folder", linkedFolder + QStringLiteral("/red 17.icns"), false},
+        {"an icon the user may read", source, true},
+    };
+    for (const auto &c : cases) {
+        testsupport::writeFile(destination, "iCal's icon");
+        const QString result = run(180, {QStringLiteral("ditto ") + shellPath(c.icon) + QLatin1Char(' ') + shellPath(destination),
+                                         QStringLiteral("chmod 664 ") + shellPath(destination)});
+        EXPECT_EQ(result.isEmpty(), c.copied) << c.what << ": " << result.toStdString();
+        EXPECT_EQ(testsupport::readFile(destination), c.copied ? QByteArray("red seventeen") : QByteArray("iCal's icon")) << c.what;
+    }
+    qputenv("PATH", oldPath);
+    expectNothingRan();
+}
+
 // The daily copy's nine commands start nine programs, one each, and the copy script is the only
 // other: no copy tool is a shell script or starts a further program.
 TEST_F(CopyScripts, EachCommandIsOneProgram)

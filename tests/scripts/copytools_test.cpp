@@ -1,9 +1,11 @@
-// The copy commands of Scripts/bin by themselves: ditto's two ways of replacing a file whole
-// (beside it and renamed, or in place under a lock), a termination signal in the middle of a
-// write, and chmod, chgrp and chown on a file that already has what they ask for.
+// The copy commands of Scripts/bin by themselves: what ditto copies onto what, its two ways of
+// replacing a file whole (beside it and renamed, or in place under a lock of bounded wait), a
+// termination signal or a file-size limit in the middle of a write, what killed copies left, and
+// chmod, chgrp and chown on links and on files that already have what they ask for.
 #include "scriptsupport.h"
 #include "support/mactree.h"
 #include "support/process.h"
+#include "support/xserver.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -16,8 +18,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <cstdio>
+#include <thread>
+#include <utility>
+
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,7 +86,7 @@ protected:
         QStringList command = prefix;
         command << tool(name) << arguments;
         const QString program = command.takeFirst();
-        return testsupport::runProcess(program, command, QProcessEnvironment::systemEnvironment(), 10000);
+        return testsupport::runProcess(program, command, QProcessEnvironment::systemEnvironment(), testsupport::patientMs);
     }
 
     QTemporaryDir folder;
@@ -89,7 +97,7 @@ protected:
 
 } // namespace
 
-// ditto as the copy lists use it and beyond: a file into missing folders and into a folder, over
+// ditto as the copy lists use it and beyond: a file into missing folders, with flags, over
 // an existing file (replaced beside it: another name of the old file keeps the old bytes, and no
 // temporary file is left), a folder's contents with a link in it, and a source that is missing.
 TEST_F(CopyTools, DittoCopiesFilesAndFoldersWithModeAndTimes)
@@ -108,9 +116,9 @@ TEST_F(CopyTools, DittoCopiesFilesAndFoldersWithModeAndTimes)
     EXPECT_EQ(modeOf(deep), mode_t(0640));
     EXPECT_EQ(QFileInfo(deep).lastModified(), old);
 
-    result = runTool(QStringLiteral("ditto"), {QStringLiteral("-V"), QStringLiteral("--rsrc"), newIcon(), iCal()});
+    result = runTool(QStringLiteral("ditto"), {QStringLiteral("-V"), QStringLiteral("--rsrc"), newIcon(), target(QStringLiteral("App-empty.icns"))});
     EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
-    EXPECT_EQ(readFile(iCal() + QStringLiteral("/red 17.icns")), newBytes);
+    EXPECT_EQ(readFile(target(QStringLiteral("App-empty.icns"))), newBytes);
 
     writeFile(target(), oldBytes);
     ASSERT_EQ(::link(QFile::encodeName(target()).constData(), QFile::encodeName(folder.filePath(QStringLiteral("other name"))).constData()), 0);
@@ -118,7 +126,7 @@ TEST_F(CopyTools, DittoCopiesFilesAndFoldersWithModeAndTimes)
     EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
     EXPECT_EQ(readFile(target()), newBytes);
     EXPECT_EQ(readFile(folder.filePath(QStringLiteral("other name"))), oldBytes);
-    EXPECT_EQ(iCalEntries(), (QStringList{"App.icns", "red 17.icns"}));
+    EXPECT_EQ(iCalEntries(), (QStringList{"App-empty.icns", "App.icns"}));
 
     writeFile(icons() + QStringLiteral("/sub/inner.icns"), "inner");
     ASSERT_TRUE(QFile::link(QStringLiteral("red 17.icns"), icons() + QStringLiteral("/link.icns")));
@@ -134,6 +142,65 @@ TEST_F(CopyTools, DittoCopiesFilesAndFoldersWithModeAndTimes)
     EXPECT_TRUE(result.standardError.contains(QStringLiteral("missing: No such file or directory")))
         << result.standardError.toStdString();
     EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("/x")));
+}
+
+// A folder is copied only onto a folder, a file only onto a file: either the other way fails before
+// anything changes (an empty folder copied onto an icon once gave the icon the folder's mode and
+// reported a copy). A link at the target is replaced itself, never followed into the folder it
+// names; and a folder copy that fails on one of its entries fails as a whole.
+TEST_F(CopyTools, DittoCopiesAFolderOnlyOntoAFolder)
+{
+    const QString empty = folder.filePath(QStringLiteral("empty folder"));
+    const QString withFifo = folder.filePath(QStringLiteral("with a fifo"));
+    const QString linked = folder.filePath(QStringLiteral("linked folder"));
+    for (const QString &path : {empty, withFifo, linked, target(QStringLiteral("Folder"))})
+        QDir().mkpath(path);
+    setMode(empty, 0700);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(withFifo + QStringLiteral("/fifo")).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(linked, target(QStringLiteral("link to a folder"))));
+    writeFile(target(), oldBytes);
+    setMode(target(), 0644);
+
+    const struct {
+        const char *what;
+        QString source;
+        QString destination;
+        bool copied;
+        const char *reason;
+    } cases[] = {
+        {"an empty folder onto a file", empty, target(), false, "not a folder"},
+        {"a file onto a folder", newIcon(), target(QStringLiteral("Folder")), false, "a folder"},
+        {"a folder onto a link to a folder", icons(), target(QStringLiteral("link to a folder")), false, "not a folder"},
+        {"a folder holding a FIFO", withFifo, folder.filePath(QStringLiteral("copy")), false, "not a regular file"},
+        {"a file onto a link to a folder", newIcon(), target(QStringLiteral("link to a folder")), true, ""},
+    };
+    for (const auto &c : cases) {
+        const ProcessResult result = runTool(QStringLiteral("ditto"), {c.source, c.destination});
+        EXPECT_EQ(result.exitCode == 0, c.copied) << c.what << ": " << result.standardError.toStdString();
+        EXPECT_TRUE(result.standardError.contains(QLatin1String(c.reason))) << c.what << ": " << result.standardError.toStdString();
+    }
+    EXPECT_TRUE(readFile(target()) == oldBytes);
+    EXPECT_EQ(modeOf(target()), mode_t(0644));
+    EXPECT_TRUE(QDir(target(QStringLiteral("Folder"))).isEmpty());
+    EXPECT_TRUE(QDir(linked).isEmpty());
+    EXPECT_FALSE(QFileInfo(target(QStringLiteral("link to a folder"))).isSymLink());
+    EXPECT_TRUE(readFile(target(QStringLiteral("link to a folder"))) == newBytes);
+}
+
+// The source is never read through a symbolic link: a link given as the source fails, whether it
+// names a file or a folder, and nothing is copied.
+TEST_F(CopyTools, DittoNeverReadsItsSourceThroughALink)
+{
+    ASSERT_TRUE(QFile::link(newIcon(), icons() + QStringLiteral("/link.icns")));
+    ASSERT_TRUE(QFile::link(icons(), folder.filePath(QStringLiteral("linked icons"))));
+    const QString copy = folder.filePath(QStringLiteral("copy"));
+    for (const QString &source : {icons() + QStringLiteral("/link.icns"), folder.filePath(QStringLiteral("linked icons"))}) {
+        const ProcessResult result = runTool(QStringLiteral("ditto"), {source, copy});
+        EXPECT_NE(result.exitCode, 0) << source.toStdString();
+        EXPECT_TRUE(result.standardError.contains(QStringLiteral("a symbolic link, left alone")))
+            << result.standardError.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(copy)) << source.toStdString();
+    }
 }
 
 // Where only the file may be written (root's folder, a file writable by its group), ditto writes
@@ -206,6 +273,117 @@ TEST_F(CopyTools, DittoInPlaceWaitsWhileAnotherCopyHoldsTheFile)
     EXPECT_TRUE(readFile(target()) == newBytes);
 }
 
+// Anyone who may read a file may lock it and keep the lock: a copy in place waits for it a few
+// seconds at most, then fails and leaves the file as it was.
+TEST_F(CopyTools, DittoInPlaceGivesUpOnALockKeptTooLong)
+{
+    makeWritableInReadOnlyFolder(target(), oldBytes);
+    const int held = ::open(QFile::encodeName(target()).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_SH), 0);
+    const ProcessResult result = runTool(QStringLiteral("ditto"), {newIcon(), target()}, testsupport::unprivilegedPrefix());
+    ::close(held);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_TRUE(result.standardError.contains(QStringLiteral("held by another program"))) << result.standardError.toStdString();
+    EXPECT_TRUE(readFile(target()) == oldBytes);
+}
+
+// Under a file-size limit (ulimit -f) a write stops part-way (a short write, then EFBIG and
+// SIGXFSZ, which ditto ignores): the copy fails, the target keeps its old bytes whichever way it is
+// written, and nothing is left beside it. In place, the new icon is both shorter and longer than
+// the old one, so that the limit falls in the bytes overwritten and in those beyond the old end.
+TEST_F(CopyTools, AFileSizeLimitFailsTheCopyAndKeepsTheOldBytes)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("prlimit")).isEmpty())
+        GTEST_SKIP() << "needs prlimit to set a file-size limit";
+    const struct {
+        const char *what;
+        bool inPlace;
+        QByteArray old;
+        int limit;
+    } cases[] = {
+        {"beside", false, oldBytes, 50 * 1024},
+        {"in place, over a longer icon", true, oldBytes, 50 * 1024},
+        {"in place, over a shorter icon", true, QByteArray(50 * 1024, 'o'), 75 * 1024},
+    };
+    for (const auto &c : cases) {
+        setMode(iCal(), 0777);
+        if (c.inPlace)
+            makeWritableInReadOnlyFolder(target(), c.old);
+        else
+            writeFile(target(), c.old);
+        const QStringList prefix = (c.inPlace ? testsupport::unprivilegedPrefix() : QStringList())
+                                 << QStringLiteral("prlimit") << QStringLiteral("--fsize=%1").arg(c.limit);
+        const ProcessResult result = runTool(QStringLiteral("ditto"), {newIcon(), target()}, prefix);
+        EXPECT_FALSE(result.crashed) << c.what;
+        EXPECT_NE(result.exitCode, 0) << c.what;
+        EXPECT_TRUE(result.standardError.contains(QStringLiteral("File too large"))) << c.what << ": " << result.standardError.toStdString();
+        EXPECT_TRUE(readFile(target()) == c.old) << c.what << ": " << readFile(target()).size() << " bytes";
+        EXPECT_EQ(iCalEntries(), QStringList{QStringLiteral("App.icns")}) << c.what;
+    }
+}
+
+// A copy killed while it wrote beside the icon leaves its hidden file (".App.icns." and six
+// letters). The next copy of that icon removes every such file that no copy still holds locked,
+// and nothing else.
+TEST_F(CopyTools, DittoRemovesWhatKilledCopiesLeftBeside)
+{
+    writeFile(target(), oldBytes);
+    const QStringList killed = {QStringLiteral(".App.icns.a1B2c3"), QStringLiteral(".App.icns.zzzzzz")};
+    const QStringList others = {QStringLiteral(".App.icns.Held42"), QStringLiteral(".App.icns.seven77"),
+                                QStringLiteral(".App-empty.icns.a1B2c3")};
+    for (const QString &name : killed + others)
+        writeFile(target(name), "left behind");
+    // A copy still writing holds its file.
+    const int held = ::open(QFile::encodeName(target(others.first())).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    const ProcessResult result = runTool(QStringLiteral("ditto"), {newIcon(), target()});
+    ::close(held);
+    EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    EXPECT_TRUE(readFile(target()) == newBytes);
+    QStringList expected = others;
+    expected << QStringLiteral("App.icns");
+    expected.sort();
+    QStringList entries = iCalEntries();
+    entries.sort();
+    EXPECT_EQ(entries, expected);
+}
+
+// The new icon is on the disk before it takes the icon's name, so that a crash in between leaves
+// the old icon or the whole new one, never a file still empty under the icon's name. strace shows
+// the order of the flush and the rename.
+TEST_F(CopyTools, DittoFlushesTheNewFileBeforeItTakesTheIconsName)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+        GTEST_SKIP() << "needs strace to see the order of ditto's calls";
+    writeFile(target(), oldBytes);
+    QTemporaryDir traces;
+    const QString log = traces.filePath(QStringLiteral("calls"));
+    const ProcessResult result = testsupport::runProcess(
+        QStringLiteral("strace"),
+        {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-y"), QStringLiteral("-o"), log, QStringLiteral("-e"),
+         QStringLiteral("trace=fsync,fdatasync,rename,renameat,renameat2"), tool(QStringLiteral("ditto")), newIcon(), target()},
+        QProcessEnvironment::systemEnvironment(), testsupport::patientMs);
+    ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    EXPECT_TRUE(readFile(target()) == newBytes);
+    const QStringList calls = QString::fromUtf8(readFile(log)).split(QLatin1Char('\n'));
+    qsizetype flushed = -1;
+    qsizetype renamed = -1;
+    for (qsizetype i = 0; i < calls.size(); ++i) {
+        if (flushed < 0 && calls[i].contains(QLatin1String("sync(")) && calls[i].contains(QLatin1String("/.App.icns."))
+            && calls[i].endsWith(QLatin1String(" = 0")))
+            flushed = i;
+        if (renamed < 0 && calls[i].contains(QLatin1String("rename")) && calls[i].contains(QLatin1String("\"App.icns\"")))
+            renamed = i;
+    }
+    EXPECT_GE(flushed, 0) << readFile(log).toStdString();
+    EXPECT_GE(renamed, 0) << readFile(log).toStdString();
+    EXPECT_LT(flushed, renamed) << readFile(log).toStdString();
+}
+
 // SIGTERM (a logout) while ditto writes: the file is finished first, whichever way it is written.
 // strace holds ditto half a second after its write, and the signal comes then.
 TEST_F(CopyTools, TerminationWaitsUntilTheFileIsWhole)
@@ -276,4 +454,110 @@ TEST_F(CopyTools, ModeGroupAndOwnerAlreadySoNeedNoRights)
     EXPECT_EQ(modeOf(target()), mode_t(0664));
     EXPECT_EQ(info.groupId(), 80u);
     EXPECT_EQ(info.ownerId(), 0u);
+}
+
+// chmod gives exactly the mode asked: a mode that holds the asked bits and more is changed too.
+TEST_F(CopyTools, ChmodGivesExactlyTheModeAsked)
+{
+    const struct {
+        const char *name;
+        mode_t before;
+    } cases[] = {{"more bits", 0775}, {"fewer bits", 0644}, {"as asked", 0664}, {"set-group-id", 02664}};
+    QStringList arguments = {QStringLiteral("664")};
+    for (const auto &c : cases) {
+        writeFile(target(QLatin1String(c.name)), "icon");
+        setMode(target(QLatin1String(c.name)), c.before);
+        arguments << target(QLatin1String(c.name));
+    }
+    const ProcessResult result = runTool(QStringLiteral("chmod"), arguments);
+    EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    for (const auto &c : cases)
+        EXPECT_EQ(modeOf(target(QLatin1String(c.name))), mode_t(0664)) << c.name;
+}
+
+// Another member of the folder's group swaps a link to the icon owner's private file in and out for
+// the icon while chmod runs (an icon its owner may not read, which once sent chmod a second way, by
+// path, after its check for a link): the mode never reaches the private file. strace slows each of
+// chmod's calls, so that the swaps fall between them.
+TEST_F(CopyTools, ChmodNeverReachesALinkSwappedIn)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+        GTEST_SKIP() << "needs strace to slow chmod down between its calls";
+    QTemporaryDir elsewhere;
+    setMode(elsewhere.path(), 0755);
+    const QString privateFile = elsewhere.filePath(QStringLiteral("private"));
+    const QString spare = target(QStringLiteral("spare"));
+    writeFile(privateFile, "private");
+    writeFile(target(), oldBytes);
+    ASSERT_TRUE(QFile::link(privateFile, spare));
+    // The owner (nobody when the tests run as root) may change both files but not read the icon.
+    if (testsupport::runningAsRoot()) {
+        const passwd *nobody = ::getpwnam("nobody");
+        ASSERT_NE(nobody, nullptr);
+        for (const QString &path : {privateFile, target()})
+            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+    setMode(privateFile, 0600);
+    // The icon under either name: before each run it is made unreadable again.
+    const int icon = ::open(QFile::encodeName(target()).constData(), O_PATH | O_CLOEXEC);
+    ASSERT_GE(icon, 0);
+    const QByteArray iconItself = "/proc/self/fd/" + QByteArray::number(icon);
+
+    std::atomic<bool> stop = false;
+    std::thread swapper([&] {
+        const QByteArray icon = QFile::encodeName(target());
+        const QByteArray other = QFile::encodeName(spare);
+        while (!stop)
+            ::renameat2(AT_FDCWD, icon.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE);
+    });
+    QStringList prefix = testsupport::unprivilegedPrefix();
+    prefix << QStringLiteral("strace") << QStringLiteral("-f") << QStringLiteral("-qq") << QStringLiteral("-o")
+           << QStringLiteral("/dev/null") << QStringLiteral("-e") << QStringLiteral("inject=%file,%desc:delay_exit=2000");
+    for (int run = 0; run < 40 && modeOf(privateFile) == 0600; ++run) {
+        ::chmod(iconItself.constData(), 0);
+        runTool(QStringLiteral("chmod"), {QStringLiteral("664"), target()}, prefix);
+    }
+    stop = true;
+    swapper.join();
+    ::close(icon);
+    EXPECT_EQ(modeOf(privateFile), mode_t(0600));
+    EXPECT_EQ(readFile(privateFile), QByteArray("private"));
+}
+
+// chgrp and chown change a link itself: one that names nothing takes them like any file.
+TEST_F(CopyTools, ChgrpAndChownChangeALinkThatNamesNothing)
+{
+    ASSERT_TRUE(QFile::link(target(QStringLiteral("missing")), target(QStringLiteral("dangling"))));
+    for (const auto &[name, value] : {std::pair{"chgrp", ::getgid()}, std::pair{"chown", ::getuid()}}) {
+        const ProcessResult result = runTool(QLatin1String(name), {QString::number(value), target(QStringLiteral("dangling"))});
+        EXPECT_EQ(result.exitCode, 0) << name << ": " << result.standardError.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(target(QStringLiteral("dangling"))).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(target(QStringLiteral("missing"))));
+}
+
+// A link in iCal's bundle to another user's file: root's chgrp and chown give the link the group
+// and owner, and the file it names keeps its own.
+TEST_F(CopyTools, ChgrpAndChownGiveTheFileALinkNamesNothing)
+{
+    if (!testsupport::runningAsRoot())
+        GTEST_SKIP() << "needs root to give a link and a file to another user and to change their owner";
+    const passwd *nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    const QString other = folder.filePath(QStringLiteral("another's file"));
+    writeFile(other, "another's");
+    ASSERT_TRUE(QFile::link(other, target()));
+    for (const QString &path : {other, target()})
+        ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+    for (const auto &[name, value] : {std::pair{"chgrp", "80"}, std::pair{"chown", "0"}}) {
+        const ProcessResult result = runTool(QLatin1String(name), {QLatin1String(value), target()});
+        EXPECT_EQ(result.exitCode, 0) << name << ": " << result.standardError.toStdString();
+    }
+    struct stat link {};
+    ASSERT_EQ(::lstat(QFile::encodeName(target()).constData(), &link), 0);
+    EXPECT_EQ(link.st_uid, 0u);
+    EXPECT_EQ(link.st_gid, 80u);
+    const QFileInfo named(other);
+    EXPECT_EQ(named.ownerId(), nobody->pw_uid);
+    EXPECT_EQ(named.groupId(), nobody->pw_gid);
 }

@@ -1,12 +1,14 @@
 // iCal's icons are replaced whole or not at all by the shipped switcher and its copy tools: killed
-// at any moment, run twice at once with different settings, or short of disk space, each of
-// iCal's three icon files afterwards holds either its old bytes or one whole new icon. Each case
+// at any moment, run twice at once with different settings, short of disk space (also where no
+// room can be reserved ahead), or kept waiting by another's lock, each of iCal's three icon files
+// afterwards holds either its old bytes or one whole new icon, and the switcher ends. Each case
 // where the folder may be written (a new file renamed over the icon) and, as root, where only the
 // icons may be written (root's icons, writable by group 80, written in place by a user of that
 // group).
 #include "support/mactree.h"
 #include "support/process.h"
 #include "support/qtprinters.h"
+#include "support/xserver.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,6 +19,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -200,6 +203,7 @@ protected:
 
     void signalDuringCopies(Writable writable, int signal);
     void twoAtOnce(Writable writable);
+    void fullDisk(const QString &mount);
 
     // Each target holds one of the given contents whole; says which target did not.
     static void expectEachOneOf(const QList<QByteArray> &actual, const QList<QByteArray> &a, const QList<QByteArray> &b,
@@ -272,6 +276,15 @@ void WholeIcons::signalDuringCopies(Writable writable, int signal)
     }
     // (How many copies the signal ended before they were done, for a reader of the log.)
     std::printf("signal %d: %d of %d copies ended before all three icons were new\n", signal, cutShort, runs);
+
+    // The next whole run installs its icons and removes what the killed copies left beside them.
+    const pid_t last = start(command, First);
+    ASSERT_NE(last, 0);
+    ASSERT_TRUE(gates[First].waitForCopy());
+    gates[First].letGo();
+    finish(last);
+    EXPECT_EQ(targets(), installedBy(First));
+    EXPECT_EQ(strays(), QStringList());
 }
 
 TEST_F(WholeIcons, KilledDuringTheCopyWhereTheFolderIsWritable)
@@ -321,43 +334,45 @@ TEST_F(WholeIcons, TwoSwitchersAtOnceWhereOnlyTheIconsAreWritable)
 
 // iCal's folder on a small file system with little room left: the copy fails whole and iCal keeps
 // its icons. The same run with room installs the new ones (so the full run did run, on that file
-// system). The file system is a tmpfs mounted in a mount namespace of the test's own.
-TEST_F(WholeIcons, AFullDiskLeavesTheOldIcons)
+// system). `mount` mounts the file system over $resources in a mount namespace of the test's own
+// ($image is a free path for a disk image) and exits with 77 where this machine cannot mount it.
+void WholeIcons::fullDisk(const QString &mount)
 {
-    if (!runningAsRoot())
-        GTEST_SKIP() << "needs root to mount a small file system in a mount namespace of its own";
     QTemporaryDir results;
     for (const Writable writable : {Writable::Folder, Writable::OnlyTheFiles}) {
         const QString out = results.filePath(writable == Writable::Folder ? QStringLiteral("folder") : QStringLiteral("files"));
         QDir().mkpath(out);
-        // Inside the namespace: the tmpfs over iCal's folder, iCal's own icons on it (root's, group
-        // 80, 664), then all its room but 16 KiB taken; the switcher runs; what it left is copied
-        // out; then with the room given back, again.
+        // Inside the namespace: the file system over iCal's folder, iCal's own icons on it (root's,
+        // group 80, 664), then all its room but 16 KiB taken; the switcher runs; what it left is
+        // copied out; then with the room given back, again.
         QStringList arguments = {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
                                  QStringLiteral("/bin/sh"), QStringLiteral("-c"),
-                                 QStringLiteral(
-                                     "resources=$1 out=$2; shift 2\n"
-                                     "mount -t tmpfs -o size=8m,mode=0755 tarnivel-small \"$resources\" || exit 1\n"
-                                     "for name in App.icns App-empty.icns iCal-Empty.icns; do\n"
-                                     "  printf 'placeholder %s' \"$name\" > \"$resources/$name\"\n"
-                                     "  chown 0:80 \"$resources/$name\"; chmod 664 \"$resources/$name\"\n"
-                                     "done\n"
-                                     "head -c 16m /dev/zero > \"$resources/.filler\" 2>/dev/null\n"
-                                     "truncate -s -16k \"$resources/.filler\" || exit 1\n"
-                                     "for state in full room; do\n"
-                                     "  \"$@\"\n"
-                                     "  mkdir -p \"$out/$state\"\n"
-                                     "  cp \"$resources\"/*.icns \"$out/$state/\"\n"
-                                     "  LC_ALL=C ls -A \"$resources\" > \"$out/$state/listing\"\n"
-                                     "  rm -f \"$resources/.filler\"\n"
-                                     "done\n"),
-                                 QStringLiteral("sh"), resources, out};
+                                 QStringLiteral("resources=$1 out=$2 image=$3; shift 3\n"
+                                                "PATH=$PATH:/usr/sbin:/sbin\n")
+                                     + mount
+                                     + QStringLiteral(
+                                         "for name in App.icns App-empty.icns iCal-Empty.icns; do\n"
+                                         "  printf 'placeholder %s' \"$name\" > \"$resources/$name\"\n"
+                                         "  chown 0:80 \"$resources/$name\"; chmod 664 \"$resources/$name\"\n"
+                                         "done\n"
+                                         "head -c 16m /dev/zero > \"$resources/.filler\" 2>/dev/null\n"
+                                         "truncate -s -16k \"$resources/.filler\" || exit 1\n"
+                                         "for state in full room; do\n"
+                                         "  \"$@\"\n"
+                                         "  mkdir -p \"$out/$state\"\n"
+                                         "  cp \"$resources\"/*.icns \"$out/$state/\"\n"
+                                         "  LC_ALL=C ls -A \"$resources\" > \"$out/$state/listing\"\n"
+                                         "  rm -f \"$resources/.filler\"\n"
+                                         "done\n"),
+                                 QStringLiteral("sh"), resources, out, results.filePath(QStringLiteral("disk image"))};
         arguments << command(writable);
         if (writable == Writable::OnlyTheFiles) {
             openToEveryone(tree.root());
             openToEveryone(tree.home());
         }
-        const ProcessResult result = runProcess(QStringLiteral("unshare"), arguments, environment(First), 60000);
+        const ProcessResult result = runProcess(QStringLiteral("unshare"), arguments, environment(First), patientMs);
+        if (result.exitCode == 77)
+            GTEST_SKIP() << "cannot mount the file system here: " << result.standardError.toStdString();
         ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
         const std::string what = writable == Writable::Folder ? "folder writable" : "only the files writable";
         for (const QString &name : targetNames) {
@@ -372,4 +387,42 @@ TEST_F(WholeIcons, AFullDiskLeavesTheOldIcons)
             EXPECT_TRUE(room == installed[i]) << targetNames[i].toStdString() << " holds " << describe(room) << ", " << what;
         }
     }
+}
+
+TEST_F(WholeIcons, AFullDiskLeavesTheOldIcons)
+{
+    if (!runningAsRoot())
+        GTEST_SKIP() << "needs root to mount a small file system in a mount namespace of its own";
+    fullDisk(QStringLiteral("mount -t tmpfs -o size=8m,mode=0755 tarnivel-small \"$resources\" || exit 1\n"));
+}
+
+// The same on ext2, which cannot reserve room ahead (no fallocate): each icon's new bytes beyond its
+// old end are written first, and where they find no room the icon keeps its old bytes.
+TEST_F(WholeIcons, AFullDiskWithoutReservedRoomLeavesTheOldIcons)
+{
+    if (!runningAsRoot())
+        GTEST_SKIP() << "needs root to mount a small ext2 image in a mount namespace of its own";
+    fullDisk(QStringLiteral("truncate -s 8m \"$image\" && mkfs.ext2 -q -F -m 0 \"$image\" || exit 77\n"
+                            "mount -o loop \"$image\" \"$resources\" || exit 77\n"
+                            "rmdir \"$resources/lost+found\" && chmod 0755 \"$resources\" || exit 1\n"));
+}
+
+// Anyone who may read iCal's icons may lock one and keep the lock: the daily run waits for it a few
+// seconds at most, then leaves the icons as they were and ends as every run does, with exit code 0.
+TEST_F(WholeIcons, ALockKeptOnAnIconHoldsTheSwitcherOnlyAWhile)
+{
+    if (!runningAsRoot())
+        GTEST_SKIP() << "needs root to own the icons and to run the switcher as a user of group 80";
+    prepare(Writable::OnlyTheFiles);
+    const QList<QByteArray> before = targets();
+    const int held = ::open(QFile::encodeName(resources + QStringLiteral("/App.icns")).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_SH), 0);
+    QStringList command = this->command(Writable::OnlyTheFiles);
+    const QString program = command.takeFirst();
+    const ProcessResult result = runProcess(program, command, environment(First), patientMs);
+    ::close(held);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    EXPECT_EQ(targets(), before);
 }

@@ -1,14 +1,15 @@
 /* chmod for the copy commands (the copy scripts put the bundle's Scripts/bin first on PATH):
- * "chmod octal-mode file...". Each file is opened without following a symbolic link and changed
- * through what was opened, so a link at a path given, even one put there while this runs, never
- * passes the mode on to a file elsewhere: a link fails instead. A file that has the mode already
- * is left alone, so that after a copy made with administrator rights (the icons root's, mode 664)
- * the same command run by the user succeeds rather than failing on another's file. */
+ * "chmod octal-mode file...". Each path is opened itself, without following a symbolic link and
+ * without needing to read the file, and the mode is set on what was opened: a link at a path given,
+ * even one put there while this runs, never passes the mode on to a file elsewhere, and a link
+ * fails instead. A file that has the mode already is left alone, so that after a copy made with
+ * administrator rights (the icons root's, mode 664) the same command run by the user succeeds
+ * rather than failing on another's file. */
 #define _GNU_SOURCE
 #include "copytool.h"
 
 #include <errno.h>
-#include <fcntl.h>
+#include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,25 +30,28 @@ static int parseMode(const char *text, mode_t *mode)
     return 1;
 }
 
-static int hasMode(const char *path, mode_t mode)
-{
-    struct stat info;
-    return lstat(path, &info) == 0 && !S_ISLNK(info.st_mode) && (info.st_mode & 07777) == mode;
-}
-
+/* A descriptor opened with O_PATH cannot be given a mode directly; its name under /proc/self/fd
+ * leads to exactly the file opened, never further through a link. */
 static int changeMode(const char *path, mode_t mode)
 {
-    const int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
-        const int changed = fchmod(fd, mode) == 0;
-        const int error = errno;
-        close(fd);
-        errno = error;
-        return changed;
+    struct stat info;
+    const int fd = openItself(path, &info);
+    if (fd < 0)
+        return 0;
+    int changed = 0;
+    if (S_ISLNK(info.st_mode)) {
+        errno = aLink;
+    } else if ((info.st_mode & 07777) == mode) {
+        changed = 1;
+    } else {
+        char opened[32];
+        snprintf(opened, sizeof opened, "/proc/self/fd/%d", fd);
+        changed = chmod(opened, mode) == 0;
     }
-    /* A file its owner may not read gives nothing to change it through; only root reads every
-     * file, and anyone else cannot change another's file through a link anyway. */
-    return errno == EACCES && !isLink(path) && chmod(path, mode) == 0;
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return changed;
 }
 
 int main(int argc, char **argv)
@@ -57,9 +61,9 @@ int main(int argc, char **argv)
         return usage("chmod octal-mode file...");
     int status = 0;
     for (int i = 2; i < argc; ++i) {
-        if (hasMode(argv[i], mode) || changeMode(argv[i], mode))
+        if (changeMode(argv[i], mode))
             continue;
-        complain("chmod", argv[i], isLink(argv[i]) ? "a symbolic link, left alone" : strerror(errno));
+        complain("chmod", argv[i], describe(errno));
         status = 1;
     }
     return status;

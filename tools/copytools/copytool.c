@@ -2,11 +2,25 @@
 #include "copytool.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 static void put(const char *text) { (void)!write(STDERR_FILENO, text, strlen(text)); }
+
+const char *describe(int error)
+{
+    switch (error) {
+    case notRegular: return "not a regular file";
+    case aLink: return "a symbolic link, left alone";
+    case heldByAnother: return "held by another program for too long, left as it was";
+    case aFolder: return "a folder, left alone";
+    case notAFolder: return "not a folder, left alone";
+    case unknownAsker: return "the user who asked for the copy is not known here";
+    default: return strerror(error);
+    }
+}
 
 void complain(const char *tool, const char *path, const char *reason)
 {
@@ -26,10 +40,15 @@ int usage(const char *synopsis)
     return 64;
 }
 
-int isLink(const char *path)
+int openItself(const char *path, struct stat *info)
 {
-    struct stat info;
-    return lstat(path, &info) == 0 && S_ISLNK(info.st_mode);
+    const int fd = open(path, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 || fstat(fd, info) == 0)
+        return fd;
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return -1;
 }
 
 /* Decimal digits below the "leave it" value (unsigned)-1; 0 for anything else. */
@@ -65,20 +84,29 @@ int parseGroup(const char *text, gid_t *group)
     return parsed;
 }
 
-static int hasOwnership(const char *path, uid_t user, gid_t group)
+/* Through the descriptor with an empty path (AT_EMPTY_PATH) the call changes what was opened,
+ * a link itself included. */
+static int changeOwnershipOf(const char *path, uid_t user, gid_t group)
 {
     struct stat info;
-    return lstat(path, &info) == 0 && (user == (uid_t)-1 || info.st_uid == user)
-        && (group == (gid_t)-1 || info.st_gid == group);
+    const int fd = openItself(path, &info);
+    if (fd < 0)
+        return 0;
+    const int changed = ((user == (uid_t)-1 || info.st_uid == user) && (group == (gid_t)-1 || info.st_gid == group))
+                     || fchownat(fd, "", user, group, AT_EMPTY_PATH) == 0;
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return changed;
 }
 
 int changeOwnership(const char *tool, uid_t user, gid_t group, char *const *paths, int count)
 {
     int status = 0;
     for (int i = 0; i < count; ++i) {
-        if (hasOwnership(paths[i], user, group) || lchown(paths[i], user, group) == 0)
+        if (changeOwnershipOf(paths[i], user, group))
             continue;
-        complain(tool, paths[i], strerror(errno));
+        complain(tool, paths[i], describe(errno));
         status = 1;
     }
     return status;
