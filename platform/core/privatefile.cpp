@@ -1,4 +1,4 @@
-#include "regularfile.h"
+#include "privatefile.h"
 
 #include <QFile>
 
@@ -26,24 +26,30 @@ bool writeAll(int fd, const QByteArray &contents)
     return true;
 }
 
-bool isOwnRegularFile(int fd)
+// Clears the name for a new file: only a regular file of a single name may go. Removing never
+// follows a link, so whatever takes that file's place meanwhile goes instead, and the exclusive
+// create after it fails on anything made there since.
+bool clearName(const QByteArray &path)
 {
     struct stat status {};
-    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1;
+    if (::lstat(path.constData(), &status) != 0)
+        return errno == ENOENT;
+    if (!S_ISREG(status.st_mode) || status.st_nlink != 1)
+        return false;
+    return ::unlink(path.constData()) == 0 || errno == ENOENT;
 }
 } // namespace
 
-bool writeRegularFile(const QString &path, const QByteArray &contents)
+bool writePrivateFile(const QString &path, const QByteArray &contents)
 {
-    // O_NONBLOCK: opening a FIFO without a reader fails at once instead of waiting for one.
-    // Nothing is truncated before the file is known to be our own regular file.
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    const QByteArray name = QFile::encodeName(path);
+    if (!clearName(name))
+        return false;
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     // A full disk may only show at the sync, and a network file system at the close.
-    const bool written = isOwnRegularFile(fd) && ::ftruncate(fd, 0) == 0 && writeAll(fd, contents)
-                         && ::fsync(fd) == 0;
+    const bool written = writeAll(fd, contents) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     return written && closed;
 }
