@@ -45,7 +45,8 @@ QByteArray lastLine(QByteArray text)
 bool isNoCrontabAnswer(const platform::ShellResult &result)
 {
     const QByteArray answer = lastLine(result.standardError);
-    return result.exited && result.exitCode == 1 && (answer.startsWith(debianNoCrontab) || answer.startsWith(macNoCrontab));
+    return result.exited && result.exitCode == 1
+           && (answer.startsWith(debianNoCrontab) || answer.startsWith(macNoCrontab));
 }
 
 // A piece with nothing but blanks, TABs, line ends and the end-of-text character holds no job.

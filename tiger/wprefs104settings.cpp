@@ -145,14 +145,15 @@ void wPrefs104::mAddNewCrontab()
                         switcherExecutable());
 }
 
-// Closing adds the job line right after: a crontab that already is what both steps would make of
-// it stays untouched.
+// When closing adds the job line right after, a crontab that already is what both steps would
+// make of it stays untouched.
 void wPrefs104::mRemoveFromCron()
 {
-    crontab::removeProgramLines(dailyJobWanted() ? crontab::jobLineBytes(textField(u"eHoursField"_s)->text(),
-                                                                          textField(u"eMinutesField"_s)->text(),
-                                                                          switcherExecutable())
-                                                 : std::nullopt);
+    std::optional<QByteArray> followingJobLine;
+    if (dailyJobWanted())
+        followingJobLine = crontab::jobLineBytes(textField(u"eHoursField"_s)->text(),
+                                                 textField(u"eMinutesField"_s)->text(), switcherExecutable());
+    crontab::removeProgramLines(followingJobLine);
 }
 
 bool wPrefs104::dailyJobWanted() const

@@ -71,8 +71,6 @@ ShellResult runShellForResult(const QString &commandLine)
     return result;
 }
 
-std::chrono::milliseconds commandTimeLimit() { return timeLimit; }
-
 void setCommandTimeLimit(std::chrono::milliseconds limit)
 {
     timeLimit = limit.count() > 0 ? limit : defaultTimeLimit;

@@ -25,10 +25,9 @@ struct ShellResult {
 // As runShell, with the output kept as bytes, the two streams apart and the exit status.
 ShellResult runShellForResult(const QString &commandLine);
 
-// Every command is waited for this long at most (30 s): one that never ends (a hung network
-// home, a broken wrapper) is then ended with every program it started, and counts as killed.
-std::chrono::milliseconds commandTimeLimit();
-// Tests shorten it; a zero or negative limit brings the 30 s back.
+// Every command is waited for 30 s at most: one that never ends (a hung network home, a broken
+// wrapper) is then ended with every program it started, and counts as killed. Tests shorten the
+// limit; a zero or negative one brings the 30 s back.
 void setCommandTimeLimit(std::chrono::milliseconds limit);
 
 } // namespace platform
