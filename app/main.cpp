@@ -1,10 +1,18 @@
 #include "app/app.h"
+#include "platform/core/specialfolders.h"
 #include "platform/core/singleinstance.h"
 #include "prefstore/xmlpreferences.h"
 #include "shell/menu.h"
 
+#include <cstdio>
+
 int main(int argc, char **argv)
 {
+    // Before anything is read or written: every folder of the user's is named from the home.
+    if (!platform::homeFolderIsNameable()) {
+        std::fputs(qPrintable(platform::unnameableHomeMessage(QStringLiteral("Tarnivel"))), stderr);
+        return 1;
+    }
     platform::Application::prepareEnvironment();
     int exitCode = 0;
     {

@@ -1,8 +1,11 @@
+#include "platform/core/specialfolders.h"
 #include "platform/gui/application.h"
 #include "prefstore/xmlpreferences.h"
 #include "scriptwrappers/scriptwrappers.h"
 #include "switcher/app.h"
 #include "switcher/menu.h"
+
+#include <cstdio>
 
 namespace {
 // Cron mails whatever a job writes, so only the switcher's own messages (through platform::ui())
@@ -18,6 +21,11 @@ void keepQtDiagnosticsQuiet(QtMsgType type, const QMessageLogContext &context, c
 
 int main(int argc, char **argv)
 {
+    // Before anything is read or written; cron mails the line, and the run ends as it always does.
+    if (!platform::homeFolderIsNameable()) {
+        std::fputs(qPrintable(platform::unnameableHomeMessage(QStringLiteral("Tarnivel Icon Switcher"))), stderr);
+        return 0;
+    }
     useScriptNumbers(switcherScriptNumbers);
     qtDefaultHandler = qInstallMessageHandler(keepQtDiagnosticsQuiet);
     platform::Application::prepareEnvironment();

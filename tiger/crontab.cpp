@@ -1,6 +1,6 @@
 #include "crontab.h"
 
-#include "platform/core/regularfile.h"
+#include "platform/core/privatefile.h"
 #include "platform/core/shellpath.h"
 #include "platform/core/shellrunner.h"
 #include "platform/core/specialfolders.h"
@@ -9,8 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
-
-#include <optional>
 
 namespace crontab {
 
@@ -36,10 +34,19 @@ const QByteArray defaultHeader = QByteArrayLiteral(
 const QString newCrontabFile = QStringLiteral("TarnivelTemp2");
 const QString keptLinesFile = QStringLiteral("TarnivelTemp3");
 
+// A warning of the system's (the dynamic loader's, the locale's) may come before the answer.
+QByteArray lastLine(QByteArray text)
+{
+    if (text.endsWith(LF))
+        text.chop(1);
+    return text.mid(text.lastIndexOf(LF) + 1);
+}
+
 bool isNoCrontabAnswer(const platform::ShellResult &result)
 {
+    const QByteArray answer = lastLine(result.standardError);
     return result.exited && result.exitCode == 1
-           && (result.standardError.startsWith(debianNoCrontab) || result.standardError.startsWith(macNoCrontab));
+           && (answer.startsWith(debianNoCrontab) || answer.startsWith(macNoCrontab));
 }
 
 // A piece with nothing but blanks, TABs, line ends and the end-of-text character holds no job.
@@ -65,20 +72,27 @@ QString documentsFile(const QString &name)
     return platform::child(platform::documentsFolder(), name);
 }
 
-void install(const QString &path) { platform::runShell(QStringLiteral("crontab ") + platform::shellPath(path)); }
+void showScheduleError() { platform::ui().messageBox(scheduleErrorMessage); }
 
-// What the new crontab holds: the job line after the user's own lines, if any.
-QByteArray withJobLine(const Listing &current, const QByteArray &job)
+// Whether `crontab` took the file: it refuses one with a line it cannot read (a command too long).
+bool install(const QString &path)
 {
-    if (current.state == Listing::State::NoCrontab)
-        return job + LF;
-    if (current.lines == defaultHeader || current.lines.isEmpty())
-        return job;
-    return current.lines + LF + job;
+    return platform::runShellForResult(QStringLiteral("crontab ") + platform::shellPath(path)).succeeded();
 }
 
-// The listing without the program's lines and without empty lines; nullopt when nothing
-// with a job in it is left.
+// What the add makes of a crontab (nullopt: there is none): the job line after the user's own
+// lines, if any.
+QByteArray withJobLine(const std::optional<QByteArray> &crontab, const QByteArray &job)
+{
+    if (!crontab)
+        return job + LF;
+    if (*crontab == defaultHeader || crontab->isEmpty())
+        return job;
+    return *crontab + LF + job;
+}
+
+// What the removal makes of a crontab: its lines without the program's and without empty lines;
+// nullopt (the crontab deleted) when nothing with a job in it is left.
 std::optional<QByteArray> keptLines(const QByteArray &lines)
 {
     QByteArray kept;
@@ -92,6 +106,32 @@ std::optional<QByteArray> keptLines(const QByteArray &lines)
     if (!anyJob)
         return std::nullopt;
     return kept;
+}
+
+// Whether the removal and then the add of `job` would give back the crontab as it stands.
+bool isAsTheCloseLeavesIt(const QByteArray &lines, const QByteArray &job)
+{
+    return withJobLine(keptLines(lines), job) == lines;
+}
+
+// The crontab the add makes; nullopt when it may make none: the crontab could not be read, or a
+// line of the program stands in it other than the job line where the add puts it (the removal
+// before could not rewrite the crontab, and a second job line would follow).
+std::optional<QByteArray> afterAdd(const Listing &current, const QByteArray &job)
+{
+    switch (current.state) {
+    case Listing::State::Failed:
+        return std::nullopt;
+    case Listing::State::NoCrontab:
+        return withJobLine(std::nullopt, job);
+    case Listing::State::Crontab:
+        break;
+    }
+    if (!current.lines.contains(marker))
+        return withJobLine(current.lines, job);
+    if (isAsTheCloseLeavesIt(current.lines, job))
+        return current.lines;
+    return std::nullopt;
 }
 } // namespace
 
@@ -126,43 +166,54 @@ QString jobLine(const QString &hours, const QString &minutes, const QString &com
          + QLatin1Char(LF);
 }
 
-void addJobLine(const QString &hours, const QString &minutes, const QString &command)
+std::optional<QByteArray> jobLineBytes(const QString &hours, const QString &minutes, const QString &command)
 {
     // The fields come from a settings file that may have been edited by hand: anything but a time
     // would add fields or lines of its own to the crontab.
-    if (!isTimeField(hours, 23) || !isTimeField(minutes, 59) || !fitsOnOneLine(command)) {
-        platform::ui().messageBox(scheduleErrorMessage);
+    if (!isTimeField(hours, 23) || !isTimeField(minutes, 59) || !fitsOnOneLine(command))
+        return std::nullopt;
+    return QFile::encodeName(jobLine(hours, minutes, command));
+}
+
+void addJobLine(const QString &hours, const QString &minutes, const QString &command)
+{
+    const std::optional<QByteArray> job = jobLineBytes(hours, minutes, command);
+    if (!job) {
+        showScheduleError();
         return;
     }
-    // A crontab that could not be read would be replaced by the job line alone; one that still
-    // holds a line of the program, because the removal before could not replace it, would get a
-    // second job line.
     const Listing current = listing();
-    if (current.state == Listing::State::Failed || current.lines.contains(marker)) {
-        platform::ui().messageBox(scheduleErrorMessage);
+    const std::optional<QByteArray> updated = afterAdd(current, *job);
+    if (!updated) {
+        showScheduleError();
         return;
     }
+    const bool changes = current.state != Listing::State::Crontab || *updated != current.lines;
     const QString path = documentsFile(newCrontabFile);
-    if (platform::writeRegularFile(path, withJobLine(current, QFile::encodeName(jobLine(hours, minutes, command)))))
-        install(path);
-    else
-        platform::ui().messageBox(scheduleErrorMessage);
+    if (!platform::writePrivateFile(path, *updated) || (changes && !install(path)))
+        showScheduleError();
     QFile::remove(path);
 }
 
-void removeProgramLines()
+void removeProgramLines(const std::optional<QByteArray> &followingJobLine)
 {
     const Listing current = listing();
     if (current.state != Listing::State::Crontab)
         return;
+    // Installing a crontab as listed is no harmless repeat: Debian's listing shows a CR or a
+    // backspace inside a line as the text "\r" or "\b", which would then stand in the line.
+    const bool changes = current.lines.contains(marker)
+                         && !(followingJobLine && isAsTheCloseLeavesIt(current.lines, *followingJobLine));
     const std::optional<QByteArray> kept = keptLines(current.lines);
     if (!kept) {
-        platform::runShell(QStringLiteral("crontab -r"));
+        if (changes)
+            platform::runShell(QStringLiteral("crontab -r"));
         return;
     }
-    // Left in place afterwards; when it cannot be written the crontab stays as it was.
+    // Written even when nothing changes, and left in place afterwards; when it cannot be written
+    // the crontab stays as it was.
     const QString path = documentsFile(keptLinesFile);
-    if (platform::writeRegularFile(path, *kept))
+    if (platform::writePrivateFile(path, *kept) && changes)
         install(path);
 }
 

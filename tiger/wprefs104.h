@@ -114,6 +114,11 @@ protected:
     virtual QString runningExecutable() const;
 
 private:
+    // Whether closing adds the daily job line: its box checked and enabled.
+    bool dailyJobWanted() const;
+    // The icon switcher's executable inside this program's bundle, which the job line starts.
+    QString switcherExecutable() const;
+
     // Sets pCrontabavailable from whether the user may write iCal's icons; without that right
     // the daily option is off and disabled, and its note says why.
     void updateDailyOptionAvailability();

@@ -75,7 +75,7 @@ void wPrefs104::Event_Close()
     mRemoveMidnightScript();
 
     mRemoveFromCron();
-    if (value(u"cOpenTarnivelAtSetTime"_s) && control(u"cOpenTarnivelAtSetTime"_s)->isEnabled())
+    if (dailyJobWanted())
         mAddNewCrontab();
 
     if (value(u"cAddToLoginItems"_s))

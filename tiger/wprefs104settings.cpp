@@ -142,10 +142,29 @@ void wPrefs104::mOldLoadPreferences()
 void wPrefs104::mAddNewCrontab()
 {
     crontab::addJobLine(textField(u"eHoursField"_s)->text(), textField(u"eMinutesField"_s)->text(),
-                        tiger::switcherExecutableOfSettingsExecutable(runningExecutable()));
+                        switcherExecutable());
 }
 
-void wPrefs104::mRemoveFromCron() { crontab::removeProgramLines(); }
+// When closing adds the job line right after, a crontab that already is what both steps would
+// make of it stays untouched.
+void wPrefs104::mRemoveFromCron()
+{
+    std::optional<QByteArray> followingJobLine;
+    if (dailyJobWanted())
+        followingJobLine = crontab::jobLineBytes(textField(u"eHoursField"_s)->text(),
+                                                 textField(u"eMinutesField"_s)->text(), switcherExecutable());
+    crontab::removeProgramLines(followingJobLine);
+}
+
+bool wPrefs104::dailyJobWanted() const
+{
+    return value(u"cOpenTarnivelAtSetTime"_s) && control(u"cOpenTarnivelAtSetTime"_s)->isEnabled();
+}
+
+QString wPrefs104::switcherExecutable() const
+{
+    return tiger::switcherExecutableOfSettingsExecutable(runningExecutable());
+}
 
 // Older versions' job lines carry the same marker.
 void wPrefs104::mRemoveOldv17VersionFromCron() { crontab::removeProgramLines(); }

@@ -2,17 +2,49 @@
 
 #include <QProcess>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace platform {
 
 namespace {
+constexpr std::chrono::milliseconds defaultTimeLimit = std::chrono::seconds(30);
+std::chrono::milliseconds timeLimit = defaultTimeLimit;
+
+// The shell leads a process group of its own, so that a command past its time is ended with
+// everything it started (the shell does not replace itself with its last command). It still
+// dies with this program, as it would in the program's own group.
+void runInOwnGroup(QProcess &process)
+{
+    const pid_t program = ::getpid();
+    process.setChildProcessModifier([program] {
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != program)
+            ::_exit(127);
+    });
+}
+
+void endGroup(QProcess &process)
+{
+    // Until the shell is reaped its id still names its group; never signal group 0, our own.
+    const pid_t group = pid_t(process.processId());
+    if (process.state() != QProcess::NotRunning && group > 1)
+        ::kill(-group, SIGKILL);
+    process.waitForFinished();
+}
+
 // Whether the shell started; it has ended when this returns.
 bool runToEnd(QProcess &process, const QString &commandLine)
 {
+    runInOwnGroup(process);
     process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), commandLine});
     if (!process.waitForStarted())
         return false;
     process.closeWriteChannel();
-    process.waitForFinished(-1);
+    if (!process.waitForFinished(int(timeLimit.count())))
+        endGroup(process);
     return true;
 }
 } // namespace
@@ -37,6 +69,11 @@ ShellResult runShellForResult(const QString &commandLine)
     result.standardOutput = process.readAllStandardOutput();
     result.standardError = process.readAllStandardError();
     return result;
+}
+
+void setCommandTimeLimit(std::chrono::milliseconds limit)
+{
+    timeLimit = limit.count() > 0 ? limit : defaultTimeLimit;
 }
 
 } // namespace platform

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
+
 namespace platform {
 
 // Runs one command line through /bin/sh (so "~" expands), waits for it and returns its
@@ -22,5 +24,10 @@ struct ShellResult {
 
 // As runShell, with the output kept as bytes, the two streams apart and the exit status.
 ShellResult runShellForResult(const QString &commandLine);
+
+// Every command is waited for 30 s at most: one that never ends (a hung network home, a broken
+// wrapper) is then ended with every program it started, and counts as killed. Tests shorten the
+// limit; a zero or negative one brings the 30 s back.
+void setCommandTimeLimit(std::chrono::milliseconds limit);
 
 } // namespace platform

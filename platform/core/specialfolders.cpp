@@ -1,6 +1,7 @@
 #include "specialfolders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace platform {
@@ -9,6 +10,19 @@ QString homeFolder()
 {
     const QString home = qEnvironmentVariable("HOME");
     return home.isEmpty() ? QDir::homePath() : QDir::cleanPath(home);
+}
+
+bool homeFolderIsNameable()
+{
+    const QByteArray home = qgetenv("HOME");
+    return QFile::encodeName(QFile::decodeName(home)) == home;
+}
+
+QString unnameableHomeMessage(const QString &program)
+{
+    return program
+         + QStringLiteral(" cannot start: the name of your home folder (HOME) is not UTF-8 text, so the program "
+                          "could not name that folder exactly. Nothing was read or changed.\n");
 }
 
 QString systemRoot()

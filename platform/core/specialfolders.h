@@ -8,6 +8,12 @@
 namespace platform {
 
 QString homeFolder();
+// Whether $HOME, as the bytes the system gives, is a name the program can hold as text and turn
+// back into the same bytes. Every folder of the user's is named from it: a name that is not UTF-8
+// would name a folder beside the home, so both programs refuse to start then.
+bool homeFolderIsNameable();
+// What a program says when it refuses to start for that reason.
+QString unnameableHomeMessage(const QString &program);
 QString systemRoot();
 QString preferencesFolder();   // ~/Library/Preferences
 QString libraryFolder();       // ~/Library

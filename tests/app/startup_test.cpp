@@ -2,7 +2,9 @@
 // shows for each system version, and where it refuses to run. With TARNIVEL_TRACE_WINDOWS the
 // settings windows announce themselves on standard error; the run is ended once one has.
 #include "support/mactree.h"
+#include "support/process.h"
 #include "support/standinpath.h"
+#include "support/unnameablehome.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -185,4 +187,29 @@ TEST(Display, AnUnreachableDisplayEndsTheRunWithOneLine)
     EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()),
               QStringLiteral("Tarnivel needs a display, and the display \"") + display
                   + QStringLiteral("\" could not be opened.\n"));
+}
+
+// A home whose name is not UTF-8 cannot be named exactly: the program says so and ends before it
+// reads or writes anything, rather than make a folder beside the home and work there.
+TEST(Home, AHomeWhoseNameIsNotUtf8IsRefusedBeforeAnythingIsReadOrWritten)
+{
+    testsupport::MacTree tree;
+    tree.writeSystemVersion(QStringLiteral("10.4.11"));
+    testsupport::StandInPath bin;
+    bin.addRecordingCrontab();
+    testsupport::UnnameableHome home;
+    ASSERT_TRUE(home.writeFile("Library/Preferences/com.kestrivan.tarnivel-tiger-preferences.plist",
+                               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                               "\t<key>OpenTarnivelAtSetTime</key>\n\t<true/>\n</dict>\n</plist>\n"));
+    const QList<QByteArray> before = home.everything();
+
+    const testsupport::ProcessResult result =
+        home.run(QStringLiteral(TARNIVEL_APP_DIR "/Contents/MacOS/Tarnivel"), bin.prependedTo(tree.environment()));
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.standardError,
+              QStringLiteral("Tarnivel cannot start: the name of your home folder (HOME) is not UTF-8 text, so the "
+                             "program could not name that folder exactly. Nothing was read or changed.\n"));
+    EXPECT_EQ(home.everything(), before);
+    EXPECT_TRUE(bin.calls().isEmpty()); // not even the crontab listed
 }

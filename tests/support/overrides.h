@@ -5,6 +5,7 @@
 // its setting behind for the next, whatever way it ends.
 
 #include "platform/core/bundle.h"
+#include "platform/core/shellrunner.h"
 #include "scriptwrappers/scriptwrappers.h"
 #include "shell/appflags.h"
 #include "shell/macpadversionchecksocket.h"
@@ -20,6 +21,15 @@ public:
     ~ContentsFolderOverride() { platform::setContentsFolderOverride(QString()); }
     void set(const QString &contentsFolder) { platform::setContentsFolderOverride(contentsFolder); }
     Q_DISABLE_COPY_MOVE(ContentsFolderOverride)
+};
+
+// Commands are ended after this time; the 30 s of the programs come back after. Only for a test
+// whose commands never end, so that no command that would end is cut short on a loaded machine.
+class CommandTimeLimitOverride {
+public:
+    explicit CommandTimeLimitOverride(std::chrono::milliseconds limit) { platform::setCommandTimeLimit(limit); }
+    ~CommandTimeLimitOverride() { platform::setCommandTimeLimit({}); }
+    Q_DISABLE_COPY_MOVE(CommandTimeLimitOverride)
 };
 
 // The update check names this maker's host and running version; the bundle's come back after.

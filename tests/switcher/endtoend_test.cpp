@@ -3,6 +3,7 @@
 #include "support/mactree.h"
 #include "support/process.h"
 #include "support/qtprinters.h"
+#include "support/unnameablehome.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -187,4 +188,26 @@ TEST_F(ShippedSwitcher, LaunchesTheStoredICal)
         QThread::msleep(20);
     EXPECT_TRUE(QFileInfo::exists(launchedStored));
     EXPECT_FALSE(QFileInfo::exists(launchedApplications));
+}
+
+// A home whose name is not UTF-8 cannot be named exactly: rather than install the default icons
+// for want of the user's settings, the run says so (cron mails the line) and ends as it always
+// does, having read and written nothing.
+TEST_F(ShippedSwitcher, AHomeWhoseNameIsNotUtf8IsRefusedBeforeAnythingIsReadOrWritten)
+{
+    UnnameableHome home;
+    ASSERT_TRUE(home.writeFile("Library/Preferences/com.kestrivan.tarnivel-tiger-preferences.plist",
+                               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                               "\t<key>ClosedColour</key>\n\t<string>greenblank</string>\n</dict>\n</plist>\n"));
+    const QList<QByteArray> before = home.everything();
+    const QByteArray icon = readFile(target("App.icns"));
+
+    const ProcessResult result = home.run(switcherExecutable(bundle), tree.environment());
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.standardError,
+              QStringLiteral("Tarnivel Icon Switcher cannot start: the name of your home folder (HOME) is not UTF-8 "
+                             "text, so the program could not name that folder exactly. Nothing was read or changed.\n"));
+    EXPECT_EQ(home.everything(), before);
+    EXPECT_EQ(readFile(target("App.icns")), icon);
 }

@@ -10,6 +10,7 @@
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
 #include "support/standinpath.h"
+#include "support/xserver.h"
 #include "tiger/crontab.h"
 #include "tiger/wprefs104.h"
 
@@ -70,9 +71,11 @@ protected:
         put(u"eHoursField"_s, hours);
         put(u"eMinutesField"_s, minutes);
     }
-    // What closing the window does with the crontab.
+    // What closing the window does with the crontab, its daily option checked and enabled or not.
     void close(bool daily)
     {
+        window->control(u"cOpenTarnivelAtSetTime"_s)->setEnabled(daily);
+        window->setValue(u"cOpenTarnivelAtSetTime"_s, daily);
         window->mRemoveFromCron();
         if (daily)
             window->mAddNewCrontab();
@@ -149,6 +152,17 @@ private:
     std::thread m_thread;
 };
 
+// Whether a process still runs: neither gone nor a zombie waiting to be reaped.
+bool isRunning(const QByteArray &pid)
+{
+    QFile stat(u"/proc/"_s + QString::fromLatin1(pid) + u"/stat"_s);
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype end = line.lastIndexOf(')');
+    return end > 0 && line.mid(end + 2, 1) != "Z";
+}
+
 struct CrontabCase {
     const char *name;
     std::optional<QString> before;
@@ -174,8 +188,8 @@ TEST_F(ScheduleTest, ClosingKeepsOneJobLineAfterTheUsersOwnLines)
         {"a user line with the marker, and one with it in another case",
          u"0 1 * * * /Apps/Tarnivel.app/Contents/MacOS/Tarnivel\n0 2 * * * /x/macos/tarnivel\n"_s, u"07"_s, false, 1,
          u"0 2 * * * /x/macos/tarnivel\n"_s, true},
-        {"blank lines", u"a b c d e f\n\n\n \ng h i j k l\n"_s, u"07"_s, false, 1, u"a b c d e f\n \ng h i j k l\n"_s,
-         true},
+        {"blank lines, with a line of the program", u"a b c d e f\n\n\n \n0 1 * * * /x/MacOS/Tarnivel\ng h i j k l\n"_s,
+         u"07"_s, false, 1, u"a b c d e f\n \ng h i j k l\n"_s, true},
         {"nothing but the program's lines", u"\n30\t07\t*\t*\t*\t/old/MacOS/Tarnivel\n"_s, u"07"_s, false, 1,
          std::nullopt, false},
     };
@@ -213,14 +227,24 @@ TEST_F(ScheduleTest, TheRemovalDeletesACrontabLeftWithNothingButTheProgramsLines
     EXPECT_EQ(bin.calls(), (QStringList{u"-l"_s, u"-r"_s}));
 }
 
+// The answer is the last line of the error output: the dynamic loader may warn before it.
 TEST_F(ScheduleTest, DebiansNoCrontabAnswerCountsAsNoCrontab)
 {
-    qputenv("NO_CRONTAB_ANSWER", "no crontab for tester");
     setTime(u"07"_s, u"30"_s);
-    close(true);
-    qunsetenv("NO_CRONTAB_ANSWER");
-    EXPECT_EQ(installed(), job(u"07"_s, u"30"_s) + u'\n');
-    EXPECT_EQ(bin.calls().size(), 3); // -l for the removal, -l and the file for the add
+    for (const QByteArray &answer :
+         {QByteArray("no crontab for tester"),
+          QByteArray("ERROR: ld.so: object 'libgone.so' from LD_PRELOAD cannot be preloaded: ignored.\n"
+                     "no crontab for tester")}) {
+        SCOPED_TRACE(answer.toStdString());
+        QFile::remove(bin.path(u"installed"_s));
+        QFile::remove(bin.path(u"calls"_s));
+        qputenv("NO_CRONTAB_ANSWER", answer);
+        close(true);
+        qunsetenv("NO_CRONTAB_ANSWER");
+        EXPECT_EQ(installed(), job(u"07"_s, u"30"_s) + u'\n');
+        EXPECT_EQ(bin.calls().size(), 3); // -l for the removal, -l and the file for the add
+        EXPECT_TRUE(ui.messages.isEmpty());
+    }
 }
 
 TEST_F(ScheduleTest, WhenTheNewCrontabCannotBeWrittenTheMessageShowsAndTheCrontabStays)
@@ -284,6 +308,199 @@ TEST_F(ScheduleTest, TheUsersLinesComeBackByteForByte)
             expected += '\n' + job(u"07"_s, u"30"_s).toUtf8();
         EXPECT_EQ(installedBytes(), expected);
     }
+}
+
+// Installing a crontab as listed is no harmless repeat (Debian's listing shows control bytes as
+// text), so a crontab that the steps would leave as it is goes to no install at all.
+TEST_F(ScheduleTest, ACrontabThatTheStepsLeaveAsItIsIsNotInstalledAgain)
+{
+    struct Case {
+        const char *name;
+        QByteArray before;
+        bool daily;
+    };
+    const QByteArray jobAt0730 = job(u"07"_s, u"30"_s).toUtf8();
+    const QList<Case> cases = {
+        {"the user's lines, blank lines among them", "0 5 * * * backup\n\n \n0 6 * * * mail\n", false},
+        {"nothing but blank lines", "\n \n\n", false},
+        {"the job line after the user's lines", "0 5 * * * backup\n\n" + jobAt0730, true},
+        {"the job line alone, as it is added to no crontab", jobAt0730 + '\n', true},
+    };
+    setTime(u"07"_s, u"30"_s);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        installBytes(c.before);
+        QFile::remove(bin.path(u"calls"_s));
+        if (!c.daily)
+            window->mRemoveOldv17VersionFromCron(); // the window opening
+        close(c.daily);
+        EXPECT_EQ(installedBytes(), c.before);
+        EXPECT_EQ(bin.calls(), (QStringList{u"-l"_s, u"-l"_s}));
+        EXPECT_TRUE(ui.messages.isEmpty());
+        EXPECT_FALSE(QFile::exists(documents(u"TarnivelTemp2"_s)));
+    }
+}
+
+// The new crontab holds the user's whole crontab, passwords in job lines too: each temporary
+// file is a new file only its user may read, whatever stood at its name before.
+TEST_F(ScheduleTest, TheTemporaryFilesAreNewFilesOnlyTheUserMayRead)
+{
+    // The stand-in notes the mode and owner of every file it is given to install.
+    bin.add(u"recording-crontab"_s, testsupport::recordingCrontab());
+    bin.add(u"crontab"_s, R"(dir=$(dirname "$0")
+case $1 in -*) ;; *) stat -c '%a %u' "$1" >>"$dir/modes" ;; esac
+exec "$dir/recording-crontab" "$@"
+)");
+    testsupport::writeFile(documents(u"TarnivelTemp3"_s), "an older run's copy, readable by all\n");
+    QFile::setPermissions(documents(u"TarnivelTemp3"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                            | QFile::ReadOther);
+    installBytes("0 5 * * * backup\n\n30\t07\t*\t*\t*\t/old/MacOS/Tarnivel\n");
+    setTime(u"07"_s, u"30"_s);
+    const mode_t oldMask = ::umask(022);
+    close(true);
+    ::umask(oldMask);
+
+    const QByteArray own = "600 " + QByteArray::number(::geteuid()) + '\n';
+    EXPECT_EQ(testsupport::readFile(bin.path(u"modes"_s)), own + own); // TarnivelTemp3, then TarnivelTemp2
+    EXPECT_EQ(testsupport::modeOf(documents(u"TarnivelTemp3"_s)), mode_t(0600));
+    EXPECT_EQ(installedBytes(), "0 5 * * * backup\n\n" + job(u"07"_s, u"30"_s).toUtf8());
+}
+
+// Where another user may write the Documents folder, a file of theirs at a temporary file's name
+// is neither read from nor written into: it is removed, and the user's own new file takes its place.
+TEST_F(ScheduleTest, AFileOfAnotherOwnerAtATemporaryFileIsRemovedNotWrittenInto)
+{
+    if (!testsupport::runningAsRoot())
+        GTEST_SKIP() << "making a file of another owner needs root";
+    const QByteArray userLines = "0 5 * * * backup\n";
+    setTime(u"07"_s, u"30"_s);
+    for (const QString &name : {u"TarnivelTemp3"_s, u"TarnivelTemp2"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString theirs = documents(name);
+        testsupport::writeFile(theirs, "theirs\n");
+        ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(theirs).constData(), 0666), 0);
+        QFile held(theirs); // as the other user would hold it open, to read what comes
+        ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+        installBytes(userLines + "\n30\t07\t*\t*\t*\t/old/MacOS/Tarnivel\n");
+
+        close(true);
+        EXPECT_EQ(held.readAll(), "theirs\n");
+        EXPECT_EQ(installedBytes(), userLines + '\n' + job(u"07"_s, u"30"_s).toUtf8());
+        EXPECT_TRUE(ui.messages.isEmpty());
+        EXPECT_FALSE(QFile::exists(documents(u"TarnivelTemp2"_s)));
+        EXPECT_EQ(QFileInfo(documents(u"TarnivelTemp3"_s)).ownerId(), ::geteuid());
+    }
+}
+
+// When the folder does not let the user remove another's file there (a sticky folder of root's),
+// the step fails as when the file cannot be written: the crontab stays and the add says so. The
+// window runs in the probe program as an unprivileged user, since root may remove any file.
+TEST_F(ScheduleTest, AFileOfAnotherOwnerThatCannotBeRemovedFailsTheStep)
+{
+    if (!testsupport::runningAsRoot())
+        GTEST_SKIP() << "making a file of another owner needs root";
+    QTemporaryDir config;
+    const QString probe = tree.makeICal() + u"/Contents/Resources/App-empty.icns"_s;
+    testsupport::writeFile(tree.preferencesFolder() + u"/com.kestrivan.tarnivel-tiger-preferences.plist"_s,
+                           testsupport::plistDocument({{u"VersionLastUsed"_s, testsupport::plistInteger(191)},
+                                                       {u"DoNotShowReminder"_s, testsupport::plistBoolean(true)},
+                                                       {u"AutoVersionCheck"_s, testsupport::plistBoolean(false)},
+                                                       {u"OpenTarnivelAtSetTime"_s, testsupport::plistBoolean(true)},
+                                                       {u"HoursField"_s, testsupport::plistString(u"07"_s)},
+                                                       {u"MinutesField"_s, testsupport::plistString(u"30"_s)}}));
+    installBytes("");
+    for (const QString &folder : {tree.root(), tree.home(), bin.folder(), config.path()})
+        testsupport::openToEveryone(folder);
+    for (const QString &file : {probe, bin.path(u"installed"_s)})
+        QFile::setPermissions(file, QFile::permissions(file) | QFile::WriteGroup | QFile::WriteOther);
+    const QByteArray documentsFolder = QFile::encodeName(tree.homePath(u"Documents"_s));
+    ASSERT_TRUE(QDir().mkpath(tree.homePath(u"Documents"_s)));
+    ASSERT_EQ(::chmod(documentsFolder.constData(), 01777), 0);
+    for (const QString &name : {u"TarnivelTemp3"_s, u"TarnivelTemp2"_s})
+        testsupport::writeFile(documents(name), "root's\n");
+    QProcessEnvironment environment = bin.prependedTo(tree.environment());
+    environment.insert(u"XDG_CONFIG_HOME"_s, config.path());
+
+    const QByteArray userLines = "0 5 * * * backup\n";
+    // With a line of the program to take out, the removal needs TarnivelTemp3; without, the add
+    // needs TarnivelTemp2.
+    for (const QByteArray &before : {userLines + "\n30\t07\t*\t*\t*\t/old/MacOS/Tarnivel\n", userLines}) {
+        SCOPED_TRACE(before.toStdString());
+        installBytes(before);
+        QStringList command = testsupport::unprivilegedPrefix();
+        command << QStringLiteral(TIGERWINDOW_PROBE) << QStringLiteral(TARNIVEL_APP_DIR "/Contents");
+        const QString program = command.takeFirst();
+        const testsupport::ProcessResult result = testsupport::runProcess(program, command, environment);
+
+        ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+        EXPECT_TRUE(result.standardOutput.contains(u"daily checked: 1\n"_s)) << result.standardOutput.toStdString();
+        EXPECT_EQ(result.standardError.count(crontab::scheduleErrorMessage), 1) << result.standardError.toStdString();
+        EXPECT_EQ(installedBytes(), before);
+        for (const QString &name : {u"TarnivelTemp3"_s, u"TarnivelTemp2"_s}) {
+            EXPECT_EQ(testsupport::readFile(documents(name)), "root's\n") << name.toStdString();
+            EXPECT_EQ(QFileInfo(documents(name)).ownerId(), 0u) << name.toStdString();
+        }
+    }
+}
+
+// A listing that never ends (a hung network home, a broken wrapper) is ended with what it started
+// once the command time limit has passed; it counts as failed, so nothing changes and the add says so.
+TEST_F(ScheduleTest, AListingThatNeverEndsIsEndedAndChangesNothing)
+{
+    bin.addRecordingCrontab(R"(sleep 3600 & echo $! >>"$dir/hung"; wait)");
+    const QByteArray before = "0 5 * * * backup\n\n30\t07\t*\t*\t*\t/old/MacOS/Tarnivel\n";
+    installBytes(before);
+    setTime(u"07"_s, u"30"_s);
+    {
+        const testsupport::CommandTimeLimitOverride limit(std::chrono::seconds(2));
+        const HangGuard guard("a listing that never ends");
+        close(true);
+    }
+    EXPECT_EQ(installedBytes(), before);
+    EXPECT_EQ(bin.calls(), (QStringList{u"-l"_s, u"-l"_s}));
+    EXPECT_EQ(ui.messages, QStringList{crontab::scheduleErrorMessage});
+    const QList<QByteArray> hung = testsupport::readFile(bin.path(u"hung"_s)).split('\n');
+    ASSERT_EQ(hung.size(), 3); // two, and the empty piece after the last line end
+    for (const QByteArray &pid : hung.first(2)) {
+        EXPECT_TRUE(testsupport::pollUntil([&] { return !isRunning(pid); })) << "still running: " << pid.toStdString();
+    }
+}
+
+// `crontab` refuses a line it cannot read, such as a command of more than about 1,000 characters
+// (a bundle deep in folders): the user hears of it.
+TEST_F(ScheduleTest, AJobLineThatCrontabRefusesShowsTheMessage)
+{
+    bin.add(u"crontab"_s, R"(dir=$(dirname "$0")
+printf '%s\n' "$*" >>"$dir/calls"
+case $1 in
+  -l) cat "$dir/installed" ;;
+  *) echo '"-":3: command too long' >&2; echo "errors in crontab file, can't install." >&2; exit 1 ;;
+esac
+)");
+    installBytes("0 5 * * * backup\n");
+    setTime(u"07"_s, u"30"_s);
+    close(true);
+    EXPECT_EQ(installedBytes(), "0 5 * * * backup\n");
+    EXPECT_EQ(ui.messages, QStringList{crontab::scheduleErrorMessage});
+    EXPECT_EQ(bin.calls().size(), 3); // -l for the removal, -l and the refused file for the add
+}
+
+// The job line names the switcher in its file name's own bytes: in any other encoding a bundle
+// under a folder with a non-ASCII name would schedule a path that does not exist.
+TEST_F(ScheduleTest, TheJobLineNamesTheSwitcherByItsFileNamesOwnBytes)
+{
+    const QString bundle = tree.rootPath(u"Programmes d\u2019\u00e9t\u00e9/Tarnivel.app"_s);
+    window->executable = bundle + u"/Contents/MacOS/Tarnivel"_s;
+    testsupport::writeFile(testsupport::switcherExecutable(bundle), "the switcher");
+    setTime(u"07"_s, u"30"_s);
+    close(true);
+    const std::optional<QByteArray> crontab = installedBytes();
+    ASSERT_TRUE(crontab);
+    QByteArray command = crontab->trimmed().split('\t').last();
+    command.replace("\\ ", " ");
+    struct stat status {};
+    EXPECT_EQ(::stat(command.constData(), &status), 0) << command.toStdString();
 }
 
 // A listing that fails tells nothing of the crontab: nothing is deleted or written, and the job is
@@ -434,59 +651,117 @@ TEST_F(ScheduleTest, AStoredTimeOfThreeDigitsSchedulesNothingAndShowsTheMessage)
     EXPECT_EQ(ui.messages, QStringList{crontab::scheduleErrorMessage});
 }
 
-// The real crontab, run as a throwaway unprivileged account made for this test alone.
-TEST_F(ScheduleTest, TheRealCrontabOfAThrowawayAccountGetsTheJobLosesItAndKeepsTheUsersBytes)
-{
-    if (!testsupport::runningAsRoot())
-        GTEST_SKIP() << "making an account needs root";
-    const QString user = u"tnvcron"_s + QString::number(QCoreApplication::applicationPid() % 100000);
-    const auto run = [](const QString &program, const QStringList &arguments) {
-        return testsupport::runProcess(program, arguments, QProcessEnvironment::systemEnvironment());
-    };
-    ASSERT_EQ(run(u"useradd"_s, {u"--system"_s, u"--no-create-home"_s, u"--shell"_s, u"/usr/sbin/nologin"_s, user})
-                  .exitCode,
-              0);
-    struct Cleanup {
-        QString user;
-        ~Cleanup()
-        {
-            testsupport::runProcess(u"crontab"_s, {u"-r"_s, u"-u"_s, user}, QProcessEnvironment::systemEnvironment());
-            testsupport::runProcess(u"userdel"_s, {user}, QProcessEnvironment::systemEnvironment());
+// Debian's real crontab, run as a throwaway unprivileged account made for each test alone.
+class ThrowawayAccountCrontab : public ScheduleTest {
+protected:
+    void SetUp() override
+    {
+        ScheduleTest::SetUp();
+        if (!testsupport::runningAsRoot())
+            GTEST_SKIP() << "making an account needs root";
+        const QString name = u"tnvcron"_s + QString::number(QCoreApplication::applicationPid() % 100000);
+        ASSERT_EQ(run(u"useradd"_s, {u"--system"_s, u"--no-create-home"_s, u"--shell"_s, u"/usr/sbin/nologin"_s, name})
+                      .exitCode,
+                  0);
+        user = name;
+        // The test runs as root, whose files of mode 0600 the account may not read: a file to
+        // install reaches its crontab on standard input, as the account's own file would.
+        const QByteArray asUser = "setpriv --reuid=" + user.toUtf8() + " --regid=" + user.toUtf8() + " --init-groups";
+        bin.add(u"crontab"_s, "case $1 in\n"
+                              "  -l|-r) exec " + asUser + " /usr/bin/crontab \"$@\" ;;\n"
+                              "  *) exec " + asUser + " /usr/bin/crontab - <\"$1\" ;;\n"
+                              "esac\n");
+        testsupport::openToEveryone(tree.home());
+    }
+    void TearDown() override
+    {
+        if (!user.isEmpty()) {
+            run(u"crontab"_s, {u"-r"_s, u"-u"_s, user});
+            run(u"userdel"_s, {user});
         }
-    } cleanup{user};
-    bin.add(u"crontab"_s, "exec setpriv --reuid=" + user.toUtf8() + " --regid=" + user.toUtf8()
-                              + " --init-groups /usr/bin/crontab \"$@\"\n");
-    testsupport::openToEveryone(tree.home());
-    const auto listed = [&] { return run(u"/usr/bin/crontab"_s, {u"-l"_s, u"-u"_s, user}).standardOutput; };
-
-    setTime(u"07"_s, u"30"_s);
-    close(true);
-    EXPECT_EQ(listed(), job(u"07"_s, u"30"_s) + u'\n');
-    setTime(u"8"_s, u"05"_s);
-    close(true);
-    EXPECT_EQ(listed(), job(u"8"_s, u"05"_s) + u'\n');
-    close(false);
-    EXPECT_EQ(listed(), QString());
-    EXPECT_TRUE(run(u"/usr/bin/crontab"_s, {u"-l"_s, u"-u"_s, user}).standardError.startsWith(u"no crontab"_s));
-
-    // The user's own lines, in bytes that are no UTF-8, come back as they were. (No CR: Debian's
-    // crontab -l itself lists a CR inside a line as the two characters "\r".)
-    const QByteArray own = "0 5 * * * /srv/sauvegarde-caf\xe9.sh\n"
-                           "# \xff\xfe not UTF-8 \xc3\n";
-    testsupport::writeFile(tree.rootPath(u"own crontab"_s), own);
-    ASSERT_EQ(run(u"/usr/bin/crontab"_s, {u"-u"_s, user, tree.rootPath(u"own crontab"_s)}).exitCode, 0);
-    const auto listedBytes = [&] {
+        ScheduleTest::TearDown();
+    }
+    static testsupport::ProcessResult run(const QString &program, const QStringList &arguments)
+    {
+        return testsupport::runProcess(program, arguments, QProcessEnvironment::systemEnvironment());
+    }
+    // The account's crontab as its listing shows it.
+    QByteArray listed() const
+    {
         QProcess crontab;
         crontab.start(u"/usr/bin/crontab"_s, {u"-l"_s, u"-u"_s, user});
         crontab.waitForFinished();
         return crontab.readAllStandardOutput();
-    };
-    ASSERT_EQ(listedBytes(), own);
+    }
+    // The account's crontab as cron keeps it, every byte as installed.
+    QByteArray kept() const { return testsupport::readFile(u"/var/spool/cron/crontabs/"_s + user); }
+    void installOwn(const QByteArray &crontab) const
+    {
+        testsupport::writeFile(tree.rootPath(u"own crontab"_s), crontab);
+        ASSERT_EQ(run(u"/usr/bin/crontab"_s, {u"-u"_s, user, tree.rootPath(u"own crontab"_s)}).exitCode, 0);
+    }
+
+    QString user;
+};
+
+TEST_F(ThrowawayAccountCrontab, GetsTheJobLosesItAndKeepsTheUsersBytes)
+{
+    setTime(u"07"_s, u"30"_s);
     close(true);
-    EXPECT_EQ(listedBytes(), own + '\n' + job(u"8"_s, u"05"_s).toUtf8());
+    EXPECT_EQ(listed(), job(u"07"_s, u"30"_s).toUtf8() + '\n');
+    setTime(u"8"_s, u"05"_s);
+    close(true);
+    EXPECT_EQ(listed(), job(u"8"_s, u"05"_s).toUtf8() + '\n');
     close(false);
-    EXPECT_EQ(listedBytes(), own);
+    EXPECT_EQ(listed(), QByteArray());
+    EXPECT_TRUE(run(u"/usr/bin/crontab"_s, {u"-l"_s, u"-u"_s, user}).standardError.startsWith(u"no crontab"_s));
+
+    // The user's own lines, in bytes that are no UTF-8, come back as they were.
+    const QByteArray own = "0 5 * * * /srv/sauvegarde-caf\xe9.sh\n"
+                           "# \xff\xfe not UTF-8 \xc3\n";
+    installOwn(own);
+    ASSERT_EQ(listed(), own);
+    close(true);
+    EXPECT_EQ(listed(), own + '\n' + job(u"8"_s, u"05"_s).toUtf8());
+    close(false);
+    EXPECT_EQ(listed(), own);
     EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+// Debian's listing shows a CR or a backspace inside a line as the text "\r" or "\b": opening and
+// closing the window may not install such a listing when nothing of the program's changes.
+TEST_F(ThrowawayAccountCrontab, ControlBytesStayWhileNothingOfTheProgramsChanges)
+{
+    const QByteArray own = "0 5 * * * /bin/echo hello\r\n"
+                           "# back\bspace\n";
+    const QByteArray jobLine = job(u"07"_s, u"30"_s).toUtf8();
+    setTime(u"07"_s, u"30"_s);
+    for (const bool daily : {false, true}) {
+        SCOPED_TRACE(daily ? "daily, the job line already where closing puts it" : "not daily");
+        installOwn(daily ? own + '\n' + jobLine : own);
+        const QByteArray before = kept();
+        ASSERT_TRUE(before.contains("hello\r\n# back\bspace\n")) << before.toStdString();
+        if (!daily)
+            window->mRemoveOldv17VersionFromCron(); // the window opening
+        close(daily);
+        EXPECT_EQ(kept(), before);
+        EXPECT_TRUE(ui.messages.isEmpty());
+    }
+}
+
+// Debian's crontab refuses a command of more than about 1,000 characters: a bundle that deep
+// gets the message, and the crontab stays.
+TEST_F(ThrowawayAccountCrontab, AJobLineItRefusesShowsTheMessage)
+{
+    QString deep = u"Applications"_s;
+    for (int i = 0; i < 6; ++i)
+        deep += u'/' + QString(200, QLatin1Char('d'));
+    window->executable = tree.rootPath(deep + u"/Tarnivel.app/Contents/MacOS/Tarnivel"_s);
+    installOwn("0 5 * * * /bin/true\n");
+    setTime(u"07"_s, u"30"_s);
+    close(true);
+    EXPECT_EQ(listed(), "0 5 * * * /bin/true\n");
+    EXPECT_EQ(ui.messages, QStringList{crontab::scheduleErrorMessage});
 }
 
 // The login items: the program's real scripts over a temporary autostart folder.
