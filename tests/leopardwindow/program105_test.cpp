@@ -67,7 +67,7 @@ with open(sys.argv[1], 'rb') as f:
     d = plistlib.load(f)
 print(' '.join('%s=%s:%r' % (k, type(v).__name__, v) for k, v in sorted(d.items())))
 )"_s, settingsPath()});
-        python.waitForFinished(20000);
+        python.waitForFinished(patientMs);
         return QString::fromUtf8(python.readAllStandardOutput() + python.readAllStandardError()).trimmed();
     }
 

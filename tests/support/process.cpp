@@ -83,7 +83,7 @@ QStringList isolatedProcessesPrefix()
             QStringList trial = candidate;
             trial << QStringLiteral("/bin/true");
             const QString program = trial.takeFirst();
-            if (runProcess(program, trial, QProcessEnvironment::systemEnvironment(), 10000).exitCode == 0)
+            if (runProcess(program, trial, QProcessEnvironment::systemEnvironment()).exitCode == 0)
                 return candidate;
         }
         return QStringList();

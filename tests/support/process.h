@@ -1,5 +1,7 @@
 #pragma once
 
+#include "xserver.h" // testsupport::patientMs
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -20,14 +22,14 @@ struct ProcessResult {
 };
 
 ProcessResult runProcess(const QString &program, const QStringList &arguments,
-                         const QProcessEnvironment &environment, int timeoutMs = 30000);
+                         const QProcessEnvironment &environment, int timeoutMs = patientMs);
 
 // For a QProcess that runs one of our programs: the program starts in a process group of its own,
 // and endProcessGroup ends the whole group, so that a command the program was running when the
 // test ended it (a crontab listing in a window's Open event) cannot outlive the test and its
 // stand-ins and then reach the machine's own program of that name.
 void useOwnProcessGroup(QProcess &process);
-void endProcessGroup(QProcess &process, int timeoutMs = 30000);
+void endProcessGroup(QProcess &process, int timeoutMs = patientMs);
 
 // Whether the tests run as root, for whom every file is writable (as on CI).
 bool runningAsRoot();

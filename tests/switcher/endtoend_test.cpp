@@ -4,9 +4,7 @@
 #include "support/process.h"
 #include "support/qtprinters.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -181,10 +179,6 @@ TEST_F(ShippedSwitcher, LaunchesTheStoredICal)
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.standardError, QString());
     expectInstalledIn(stored);
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFileInfo::exists(launchedStored) && timer.elapsed() < 10000)
-        QThread::msleep(20);
-    EXPECT_TRUE(QFileInfo::exists(launchedStored));
+    EXPECT_TRUE(pollUntil([&] { return QFileInfo::exists(launchedStored); }));
     EXPECT_FALSE(QFileInfo::exists(launchedApplications));
 }

@@ -46,7 +46,7 @@ public:
         QElapsedTimer timer;
         timer.start();
         while ((m_writer = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0) {
-            if (errno != ENXIO || timer.elapsed() > 30000)
+            if (errno != ENXIO || timer.elapsed() > patientMs)
                 return false;
             QThread::usleep(100);
         }
@@ -357,7 +357,7 @@ TEST_F(WholeIcons, AFullDiskLeavesTheOldIcons)
             openToEveryone(tree.root());
             openToEveryone(tree.home());
         }
-        const ProcessResult result = runProcess(QStringLiteral("unshare"), arguments, environment(First), 60000);
+        const ProcessResult result = runProcess(QStringLiteral("unshare"), arguments, environment(First));
         ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
         const std::string what = writable == Writable::Folder ? "folder writable" : "only the files writable";
         for (const QString &name : targetNames) {
