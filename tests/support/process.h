@@ -57,13 +57,13 @@ void rerunInOwnProcessNamespace(char **argv);
 
 // Runs `command` after starting an idle process under each of `names` (copies of sleep, so /proc
 // shows those names), isolated as above. Standard output ends with one line per named process:
-// "<name>: running" or "<name>: ended". With Settle::ForEnd a process still running after the
-// command gets half a second to end (a signal the command sent may still be on its way).
+// "<name>: running" or "<name>: ended". A process named in `awaitEnd` that still runs after the
+// command is given the test's patience to end (a signal the command sent may still be on its way
+// on a loaded machine); the others are looked at once.
 // The command may end processes by name (the Dock script does), so without a namespace nothing
 // runs (the result is not started): a test skips first when isolatedProcessesPrefix() is empty.
-enum class Settle { No, ForEnd };
 ProcessResult runBesideNamedProcesses(const QStringList &names, const QStringList &command,
-                                      const QProcessEnvironment &environment, Settle settle = Settle::No);
+                                      const QProcessEnvironment &environment, const QStringList &awaitEnd = {});
 
 // A program started in a process group of its own (as cron and a login session start the
 // switcher, so that a signal to the group reaches every program it started), its output dropped,
