@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -69,6 +70,15 @@ QStringList unprivilegedPrefix(const QStringList &groups)
     return {QStringLiteral("setpriv"), QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
             groups.isEmpty() ? QStringLiteral("--clear-groups") : QStringLiteral("--groups=") + groups.join(QLatin1Char(',')),
             QStringLiteral("--")};
+}
+
+UnprivilegedTemp::UnprivilegedTemp() { ::chmod(QFile::encodeName(m_folder.path()).constData(), 01777); }
+
+QProcessEnvironment UnprivilegedTemp::environment(QProcessEnvironment environment) const
+{
+    environment.insert(QStringLiteral("TMPDIR"), m_folder.path());
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    return environment;
 }
 
 QStringList isolatedProcessesPrefix()

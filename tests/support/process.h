@@ -6,6 +6,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <sys/types.h>
 
@@ -37,6 +38,20 @@ bool runningAsRoot();
 // the tests run as root, nothing otherwise (the tests already run unprivileged then). The user is
 // in no further group, or in the `groups` given (such as "80", the group a password copy sets).
 QStringList unprivilegedPrefix(const QStringList &groups = {});
+// A temporary folder every user may write (mode 1777, as /tmp), for a program run with
+// unprivilegedPrefix(): the test's own TMPDIR may be one that user cannot write, and the runtime
+// folder of a test's tree is the test's. Qt wants a runtime folder of the user's own; without one
+// named, our programs (and Qt) make <TMPDIR>/runtime-<user>, here. Removed, with what the program
+// left in it, when the object goes.
+class UnprivilegedTemp {
+public:
+    UnprivilegedTemp();
+    // The environment with TMPDIR here and no XDG_RUNTIME_DIR, as cron and su give it.
+    QProcessEnvironment environment(QProcessEnvironment environment) const;
+
+private:
+    QTemporaryDir m_folder;
+};
 // The command prefix that runs a program in a process-id namespace of its own (with its own
 // /proc), so walks over "the current user's processes" see only what the test started and no
 // test running beside it: unshare as root, or with a user namespace where the system allows one;

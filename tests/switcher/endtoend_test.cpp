@@ -75,7 +75,8 @@ protected:
         QStringList command = prefix;
         command << switcherExecutable(bundle);
         const QString program = command.takeFirst();
-        return runProcess(program, command, environment.isEmpty() ? tree.environment() : environment);
+        const QProcessEnvironment chosen = environment.isEmpty() ? tree.environment() : environment;
+        return runProcess(program, command, prefix.isEmpty() ? chosen : unprivilegedTemp.environment(chosen));
     }
     void expectInstalledIn(const QString &iCalBundle) const
     {
@@ -96,6 +97,7 @@ protected:
     }
 
     MacTree tree;
+    UnprivilegedTemp unprivilegedTemp; // for a run as another user
     QString bundle;
     QString iCal;
 };

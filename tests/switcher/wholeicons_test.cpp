@@ -178,7 +178,7 @@ protected:
         if (settings == Second)
             environment.insert(QStringLiteral("HOME"), secondHome.path());
         environment.insert(QStringLiteral("TARNIVEL_TEST_COPY_GATE"), gates[settings].path());
-        return environment;
+        return unprivilegedTemp.environment(environment); // also for the runs as a user of group 80
     }
 
     // The state a copy with a password leaves: iCal's icons root's, writable by group 80, in a folder
@@ -211,6 +211,7 @@ protected:
     }
 
     MacTree tree;
+    UnprivilegedTemp unprivilegedTemp;
     QTemporaryDir secondHome;
     CopyGate gates[2] = {CopyGate(tree.rootPath(QStringLiteral("first copy"))),
                          CopyGate(tree.rootPath(QStringLiteral("second copy")))};
