@@ -157,7 +157,7 @@ ProcessResult runBesideNamedProcesses(const QStringList &names, const QStringLis
     // ended), looking at an awaited one every 50 ms until it ends or the patience is spent.
     arguments << QStringLiteral("/bin/sh") << QStringLiteral("-c")
               << QStringLiteral(
-                     "awaited=$1; patience=$2; shift 2; started=\n"
+                     "awaited=$1; looks=$2; shift 2; started=\n"
                      "while [ \"$1\" != -- ]; do\n"
                      "  \"$1\" 600 & pid=$!; name=${1##*/}; started=\"$started $pid:$name\"\n"
                      "  until { read -r c < /proc/$pid/comm; } 2>/dev/null && [ \"$c\" = \"$name\" ]; do :; done\n"
@@ -168,7 +168,7 @@ ProcessResult runBesideNamedProcesses(const QStringList &names, const QStringLis
                      "for entry in $started; do\n"
                      "  pid=${entry%%:*}; name=${entry#*:}\n"
                      "  tries=0; limit=0\n"
-                     "  case $awaited in */\"$name\"/*) limit=$patience ;; esac\n"
+                     "  case $awaited in */\"$name\"/*) limit=$looks ;; esac\n"
                      "  while state=; { read -r stat < /proc/$pid/stat; } 2>/dev/null; do\n"
                      "    rest=${stat##*) }; state=${rest%% *}\n"
                      "    [ \"$state\" = Z ] || [ $tries -ge $limit ] && break\n"

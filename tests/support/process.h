@@ -46,7 +46,7 @@ QStringList unprivilegedPrefix(const QStringList &groups = {});
 class UnprivilegedTemp {
 public:
     UnprivilegedTemp();
-    // The environment with TMPDIR here and no XDG_RUNTIME_DIR, as cron and su give it.
+    // The environment with TMPDIR here and no XDG_RUNTIME_DIR, as cron gives it.
     QProcessEnvironment environment(QProcessEnvironment environment) const;
 
 private:
