@@ -61,13 +61,13 @@ protected:
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(TARNIVEL_APP_DIR "/Contents/MacOS/Tarnivel"), {});
         StartOutput output;
-        if (!program.waitForStarted(30000))
+        if (!program.waitForStarted(testsupport::patientMs))
             return output;
-        const QDeadlineTimer deadline(120000);
+        const QDeadlineTimer deadline(testsupport::patientMs);
         while (!QFileInfo::exists(seen) && !deadline.hasExpired() && program.state() == QProcess::Running)
             program.waitForFinished(50);
         program.kill();
-        program.waitForFinished(30000);
+        program.waitForFinished(testsupport::patientMs);
         output.runtimeFolder = QString::fromUtf8(readFile(seen)).trimmed();
         output.errorOutput = QString::fromUtf8(program.readAllStandardError());
         return output;

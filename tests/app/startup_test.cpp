@@ -5,6 +5,7 @@
 #include "support/process.h"
 #include "support/standinpath.h"
 #include "support/unnameablehome.h"
+#include "support/xserver.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -39,13 +40,13 @@ ProgramRun runTarnivel(const testsupport::MacTree &tree, const QString &executab
     process.setProcessEnvironment(environment);
     process.start(executable, {});
     ProgramRun run;
-    if (!process.waitForStarted(10000))
+    if (!process.waitForStarted(testsupport::patientMs))
         return run;
 
     static const QString windowLine = QStringLiteral("window: ");
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 30000) {
+    while (timer.elapsed() < testsupport::patientMs) {
         const bool finished = process.waitForFinished(50);
         run.errorOutput += QString::fromUtf8(process.readAllStandardError());
         const int at = run.errorOutput.indexOf(windowLine);
@@ -181,7 +182,7 @@ TEST(Display, AnUnreachableDisplayEndsTheRunWithOneLine)
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(TARNIVEL_APP_DIR "/Contents/MacOS/Tarnivel"), {});
-    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_TRUE(process.waitForFinished(testsupport::patientMs));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()),

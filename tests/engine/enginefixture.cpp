@@ -79,7 +79,7 @@ testsupport::ProcessResult Unprivileged::runProbeIn(const QProcessEnvironment &e
 {
     QStringList command = testsupport::unprivilegedPrefix(groups);
     command << QStringLiteral(ENGINE_PROBE) << arguments;
-    return testsupport::runProcess(command.takeFirst(), command, environment);
+    return testsupport::runProcess(command.takeFirst(), command, unprivilegedTemp.environment(environment));
 }
 
 testsupport::ProcessResult Unprivileged::probeWithoutRights(NoRights how, const QStringList &arguments)

@@ -78,6 +78,7 @@ protected:
     static void makeWritableForAll(const QString &path);
 
     QTemporaryDir scratch;
+    testsupport::UnprivilegedTemp unprivilegedTemp;
 
 private:
     testsupport::ProcessResult runProbeIn(const QProcessEnvironment &environment, const QStringList &arguments,

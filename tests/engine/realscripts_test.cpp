@@ -103,7 +103,8 @@ TEST_F(RealScripts, RefreshQuitsTheDockOnlyWhileICalIsNotRunning)
     const QStringList probe = {QStringLiteral(ENGINE_PROBE), QStringLiteral("change-icon"), icons.closedIcon,
                                icons.openIcon, iCal, resources, QStringLiteral("RefreshDock"), QStringLiteral("0"),
                                scriptsFolder};
-    ProcessResult result = runBesideNamedProcesses({QStringLiteral("Dock")}, probe, tree.environment(), Settle::ForEnd);
+    ProcessResult result = runBesideNamedProcesses({QStringLiteral("Dock")}, probe, tree.environment(),
+                                                   {QStringLiteral("Dock")});
     EXPECT_TRUE(result.standardOutput.contains(QStringLiteral("script: quitTheDock\n"))) << result.standardOutput.toStdString();
     EXPECT_TRUE(result.standardOutput.endsWith(QStringLiteral("Dock: ended\n"))) << result.standardOutput.toStdString();
     EXPECT_EQ(readFile(target("App.icns")), readFile(icons.closedIcon));

@@ -164,7 +164,7 @@ TEST(Layering, EveryIncludeOfTheSourcesFollowsTheMap)
 // The checker itself, on a small tree of its own: one include per case.
 struct IncludeCase {
     const char *from;
-    const char *include; // as written between the quotes
+    const char *include; // as written after #include; a bare name is put in quotes
     bool allowed;
 };
 
@@ -183,7 +183,9 @@ TEST_P(LayeringChecker, ReportsExactlyTheArrowsThatRunBackUp)
                                "leopard/engine/iconinstall105.h",
                                "app/app.h", "switcher/app.h"})
         writeFile(tree.filePath(QLatin1String(header)), "#pragma once\n");
-    writeFile(tree.filePath(QLatin1String(c.from)), QByteArray("#include \"") + c.include + "\"\n#include <QString>\n");
+    const QByteArray include(c.include);
+    const QByteArray written = include.startsWith('<') ? include : '"' + include + '"';
+    writeFile(tree.filePath(QLatin1String(c.from)), "#include " + written + "\n#include <QString>\n");
 
     const QStringList violations = layeringViolations(tree.path(), allowedIncludes);
 
@@ -206,6 +208,9 @@ INSTANTIATE_TEST_SUITE_P(Map, LayeringChecker, ::testing::Values(
     IncludeCase{"engine/x.cpp", "settingswindow/settingswindow.h", false},
     IncludeCase{"engine/x.cpp", "tiger/wprefs104.h", false},                 // the windows sit above the engine
     IncludeCase{"engine/x.cpp", "tiger/crontab.h", false},
+    IncludeCase{"engine/x.cpp", "<tiger/crontab.h>", false},                // our header in angle brackets
+    IncludeCase{"tiger/x.cpp", "<engine/iconinstall.h>", true},
+    IncludeCase{"shell/x.cpp", "<shell/missing.h>", true},                   // a library's header, not ours
     IncludeCase{"settingswindow/x.cpp", "engine/iconinstall.h", true},
     IncludeCase{"settingswindow/x.cpp", "tiger/wprefs104.h", false},
     IncludeCase{"settingswindow/x.cpp", "tiger/crontab.h", false},

@@ -129,7 +129,7 @@ TEST_F(LeopardRealScripts, DockIsQuitWhileICalRuns)
                                icon("greenblank.icns"), icon("blueblank.icns"), iCal, target,
                                QStringLiteral("0"), QStringLiteral("1"), builtIconFolder + QStringLiteral("/Scripts")};
     const ProcessResult result = runBesideNamedProcesses({QStringLiteral("Dock"), QStringLiteral("iCal")}, probe,
-                                                         tree.environment(), Settle::ForEnd);
+                                                         tree.environment(), {QStringLiteral("Dock")});
     EXPECT_TRUE(result.standardOutput.contains(QStringLiteral("script: quitTheDock\n"))) << result.standardOutput.toStdString();
     EXPECT_FALSE(result.standardOutput.contains(QStringLiteral("returnNumberOfProcesses")));
     EXPECT_TRUE(result.standardOutput.endsWith(QStringLiteral("Dock: ended\niCal: running\n")))

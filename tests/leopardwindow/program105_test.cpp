@@ -1,7 +1,9 @@
 // The built Tarnivel as a process on a temporary 10.5 Mac tree, in a real X server, driven with
 // the mouse as a person would: the 10.5 window opens, Apply installs the chosen blank icons into
 // iCal and its Dock extra with the bundle's own scripts, and Close saves the Leopard settings
-// file (read back with python3's plistlib) and ends the program with exit code 0.
+// file (read back with python3's plistlib) and ends the program with exit code 0. The program
+// runs from a copy of the bundle whose Dock script only records a call: the real one ends every
+// process named Dock of the user on the machine, other tests' stand-ins too.
 #include "support/mactree.h"
 #include "support/qtprinters.h"
 #include "support/settingsprogram.h"
@@ -20,7 +22,6 @@ using namespace testsupport;
 
 namespace {
 
-const QString builtIcons = QStringLiteral(TARNIVEL_APP_DIR "/Contents/Resources/");
 const QString fileName = u"com.kestrivan.tarnivel-leopard-preferences.plist"_s;
 
 using Placed = SettingsProgram::Placed;
@@ -32,30 +33,38 @@ protected:
         if (!x.running())
             GTEST_SKIP() << x.problem().toStdString();
         iCal = tree.makeLeopardICalAt(tree.rootPath(u"Applications/iCal.app"_s));
+        const QString bundle = tree.copyBuiltBundle(MacTree::Icons::Fake);
+        icons = bundle + u"/Contents/Resources/"_s;
+        const QString dockScript = icons + u"Scripts/168"_s;
+        writeFile(dockScript, "#!/bin/sh\necho quitTheDock >> '" + dockLog().toUtf8() + "'\n");
+        QFile::setPermissions(dockScript, QFile::permissions(dockScript) | QFile::ExeOwner);
         QProcessEnvironment environment = tree.environment();
         // The program says which settings window it chose.
         environment.insert(u"TARNIVEL_TRACE_WINDOWS"_s, u"1"_s);
-        program.emplace(x, environment);
+        program.emplace(x, environment, bundle + u"/Contents/MacOS/Tarnivel"_s);
     }
+    QString dockLog() const { return tree.rootPath(u"dock script calls"_s); }
 
     QString settingsPath() const { return tree.preferencesFolder() + u'/' + fileName; }
     QByteArray installed(const QString &relative) const
     {
         return readFile(iCal + u"/Contents/Resources/"_s + relative);
     }
-    // Apply installs the blank icons of the two colours; Close ends the program with 0.
+    // Apply installs the blank icons of the two colours and, as the window is set to do nothing
+    // after the change, leaves the Dock alone; Close ends the program with 0.
     void applyAndClose(const Placed &window, const QString &closed, const QString &open)
     {
         program->click(window, {253, 551, 80, 20}); // Apply
         EXPECT_TRUE(pollUntil([&] {
             return installed(u"iCalDockExtra.bundle/Contents/Resources/App-empty.icns"_s)
-                       == readFile(builtIcons + closed + u"blank.icns"_s)
-                && installed(u"App-empty.icns"_s) == readFile(builtIcons + open + u"blank.icns"_s);
+                       == readFile(icons + closed + u"blank.icns"_s)
+                && installed(u"App-empty.icns"_s) == readFile(icons + open + u"blank.icns"_s);
         })) << program->outcome();
         EXPECT_EQ(installed(u"App.icns"_s), QByteArray("placeholder App.icns"));
 
         program->click(window, testsupport::leopardSettingsLayout.closeButton);
         ASSERT_EQ(program->exitCode(), 0) << program->outcome();
+        EXPECT_FALSE(QFile::exists(dockLog())) << "the Dock was refreshed";
     }
     // The saved file as python3's plistlib reads it: each key and its value's kind and value.
     QString readByPlistlib() const
@@ -67,13 +76,14 @@ with open(sys.argv[1], 'rb') as f:
     d = plistlib.load(f)
 print(' '.join('%s=%s:%r' % (k, type(v).__name__, v) for k, v in sorted(d.items())))
 )"_s, settingsPath()});
-        python.waitForFinished(20000);
+        python.waitForFinished(patientMs);
         return QString::fromUtf8(python.readAllStandardOutput() + python.readAllStandardError()).trimmed();
     }
 
     XServer x;
     MacTree tree;
     QString iCal;
+    QString icons; // the bundle copy's icon folder
     std::optional<SettingsProgram> program;
 };
 

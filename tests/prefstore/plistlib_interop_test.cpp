@@ -4,6 +4,7 @@
 #include "prefstore/xmldictionary.h"
 
 #include "support/qtprinters.h"
+#include "support/xserver.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,7 +25,7 @@ QJsonValue plistlib(const QString &command, const QString &path)
 {
     QProcess python;
     python.start(QStringLiteral("python3"), {QStringLiteral(PLISTLIB_HELPER), command, path});
-    if (!python.waitForFinished(30000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0) {
+    if (!python.waitForFinished(testsupport::patientMs) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0) {
         ADD_FAILURE() << "plistlib_helper.py " << command.toStdString() << " failed: "
                       << python.readAllStandardError().toStdString();
         return {};

@@ -5,8 +5,8 @@
 #include "platform/core/scriptrunner.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -34,19 +34,18 @@ TEST(BundleScripts, TheSwitcherCarriesItsSixScriptsUnderItsOwnNumbers)
     EXPECT_EQ(switcherScriptNames, (QStringList{"168", "169", "170", "173", "174", "175"}));
 }
 
-TEST(BundleScripts, AMissingOrNonExecutableScriptGivesTheEmptyResultAtOnce)
+TEST(BundleScripts, AMissingOrNonExecutableScriptGivesTheEmptyResultAndRunsNothing)
 {
     QTemporaryDir folder;
     testsupport::writeFile(folder.filePath(QStringLiteral("170")), "#!/bin/sh\necho should not run\n");
     QDir(folder.path()).mkdir(QStringLiteral("171"));
-    writeScript(folder.filePath(QStringLiteral("172")), "sleep 30\n");
+    const QString ran = folder.filePath(QStringLiteral("ran"));
+    writeScript(folder.filePath(QStringLiteral("172")), "touch '" + ran.toUtf8() + "'\n");
     QFile::setPermissions(folder.filePath(QStringLiteral("172")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
-    QElapsedTimer timer;
-    timer.start();
     for (const int number : {169, 170, 171, 172})
         EXPECT_EQ(platform::runNumberedScript(folder.path(), number, {1}), QString()) << number;
-    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_FALSE(QFileInfo::exists(ran)) << "a script without its execute bits was run";
 }
 
 // A script starts with this program's environment as it is at the call (a change made since the

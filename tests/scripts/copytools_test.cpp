@@ -86,7 +86,7 @@ protected:
         QStringList command = prefix;
         command << tool(name) << arguments;
         const QString program = command.takeFirst();
-        return testsupport::runProcess(program, command, QProcessEnvironment::systemEnvironment(), testsupport::patientMs);
+        return testsupport::runProcess(program, command, QProcessEnvironment::systemEnvironment());
     }
 
     QTemporaryDir folder;
@@ -268,7 +268,7 @@ TEST_F(CopyTools, DittoInPlaceWaitsWhileAnotherCopyHoldsTheFile)
     EXPECT_TRUE(readFile(target()) == oldBytes);
 
     ::close(held);
-    ASSERT_TRUE(ditto.waitForFinished(10000));
+    ASSERT_TRUE(ditto.waitForFinished(testsupport::patientMs));
     EXPECT_EQ(ditto.exitCode(), 0);
     EXPECT_TRUE(readFile(target()) == newBytes);
 }
@@ -417,7 +417,7 @@ TEST_F(CopyTools, TerminationWaitsUntilTheFileIsWhole)
         };
         QElapsedTimer timer;
         timer.start();
-        while (!written() && timer.elapsed() < 10000)
+        while (!written() && timer.elapsed() < testsupport::patientMs)
             QThread::usleep(500);
         ::kill(-group, SIGTERM);
         testsupport::reapProcessGroup(group);

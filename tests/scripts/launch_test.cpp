@@ -1,12 +1,11 @@
 // Scripts 176 (launch iCal) and 177 (bring the application to the front).
 #include "scriptsupport.h"
 #include "support/mactree.h"
+#include "support/xserver.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -37,13 +36,9 @@ private:
     QByteArray m_oldPath;
 };
 
-bool waitForFile(const QString &path, int milliseconds)
+bool waitForFile(const QString &path)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFileInfo::exists(path) && timer.elapsed() < milliseconds)
-        QThread::msleep(20);
-    return QFileInfo::exists(path);
+    return testsupport::pollUntil([&] { return QFileInfo::exists(path); });
 }
 
 } // namespace
@@ -54,15 +49,19 @@ TEST(LaunchScript, StartsICalsExecutableDetachedAndNeverOpenvt)
     testsupport::MacTree tree;
     ToolsOnPath tools(false);
     tools.add(QStringLiteral("open"));
-    const QString launched = tree.rootPath(QStringLiteral("launched"));
+    // iCal runs until the test lets it end (or for as long as the test would wait for it), and
+    // says when it ends: a script that waited for it returns only after that.
+    const QString ended = tree.rootPath(QStringLiteral("ended"));
+    const QString letEnd = tree.rootPath(QStringLiteral("let iCal end"));
     writeScript(tree.makeICal() + QStringLiteral("/Contents/MacOS/iCal"),
-                "sleep 4\necho launched > '" + launched.toUtf8() + "'\n");
+                "i=0; while [ ! -e '" + letEnd.toUtf8() + "' ] && [ $i -lt "
+                    + QByteArray::number(testsupport::patientMs / 50) + " ]; do sleep 0.05; i=$((i + 1)); done\n"
+                    "echo ended > '" + ended.toUtf8() + "'\n");
 
-    QElapsedTimer timer;
-    timer.start();
     EXPECT_EQ(run(176), QString());
-    EXPECT_LT(timer.elapsed(), 3000) << "the script waited for iCal";
-    ASSERT_TRUE(waitForFile(launched, 10000)) << "iCal was not started";
+    EXPECT_FALSE(QFileInfo::exists(ended)) << "the script waited for iCal";
+    testsupport::writeFile(letEnd, {});
+    ASSERT_TRUE(waitForFile(ended)) << "iCal was not started";
     EXPECT_FALSE(QFileInfo::exists(tools.logOf(QStringLiteral("open"))));
 }
 
@@ -83,7 +82,7 @@ TEST(LaunchScript, StartsTheICalTheProgramNames)
     qputenv("TARNIVEL_ICAL_LOCATION", QFile::encodeName(stored));
     EXPECT_EQ(run(176), QString());
     qunsetenv("TARNIVEL_ICAL_LOCATION");
-    ASSERT_TRUE(waitForFile(launched, 10000));
+    ASSERT_TRUE(waitForFile(launched));
     EXPECT_EQ(testsupport::readFile(launched), QByteArray("stored\n"));
 }
 

@@ -90,7 +90,7 @@ int runInOwnProcessNamespace(const QString &test)
         flags = QStringList{QStringLiteral("--user"), QStringLiteral("--map-root-user")} + flags;
     QProcess probe;
     probe.start(QStringLiteral("unshare"), flags + QStringList{QStringLiteral("true")});
-    if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+    if (!probe.waitForFinished(testsupport::patientMs) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
         return -1;
 
     QProcess inside;
@@ -100,7 +100,7 @@ int runInOwnProcessNamespace(const QString &test)
     inside.setProcessChannelMode(QProcess::ForwardedChannels);
     inside.start(QStringLiteral("unshare"),
                  flags + QStringList{QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + test});
-    if (!inside.waitForFinished(60000) || inside.exitStatus() != QProcess::NormalExit)
+    if (!inside.waitForFinished(testsupport::patientMs) || inside.exitStatus() != QProcess::NormalExit)
         return 1;
     return inside.exitCode();
 }
@@ -130,7 +130,7 @@ TEST(ProcessScripts, QuittingTheDockEndsOnlyTheUsersProcessNamedDock)
 
     EXPECT_EQ(run(168), QString());
 
-    EXPECT_TRUE(processes.process(0).waitForFinished(5000)) << "the Dock is still running";
+    EXPECT_TRUE(processes.process(0).waitForFinished(testsupport::patientMs)) << "the Dock is still running";
     EXPECT_EQ(processes.process(0).exitStatus(), QProcess::CrashExit); // ended by a signal
     EXPECT_FALSE(processes.process(1).waitForFinished(300)) << "a process whose name only starts with Dock was ended";
     if (withOtherUser) {

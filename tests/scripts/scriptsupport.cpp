@@ -1,6 +1,7 @@
 #include "scriptsupport.h"
 
 #include "platform/core/scriptrunner.h"
+#include "support/xserver.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +36,7 @@ QString runAs(const QString &user, const QString &group, const QString &program,
                   QStringList{QStringLiteral("--reuid=") + user, QStringLiteral("--regid=") + group,
                               QStringLiteral("--clear-groups"), program}
                       + arguments);
-    process.waitForFinished(30000);
+    process.waitForFinished(testsupport::patientMs);
     if (exitCode)
         *exitCode = process.exitCode();
     return QString::fromUtf8(process.readAllStandardOutput());

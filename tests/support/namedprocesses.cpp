@@ -5,8 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <unistd.h>
-
 namespace testsupport {
 
 NamedProcesses::NamedProcesses() { openToEveryone(m_folder.path()); }
@@ -33,18 +31,16 @@ qint64 NamedProcesses::start(const QString &name, int userId)
                        {QStringLiteral("--reuid=") + id, QStringLiteral("--regid=") + id,
                         QStringLiteral("--clear-groups"), program, QStringLiteral("600")});
     }
-    if (!process->waitForStarted(5000))
+    if (!process->waitForStarted(patientMs))
         return 0;
     const qint64 pid = process->processId();
     m_processes.push_back(std::move(process));
     // setpriv execs the program in place; wait until the process carries its new name.
     const QString comm = QStringLiteral("/proc/%1/comm").arg(pid);
-    for (int i = 0; i < 200; ++i) {
+    pollUntil([&] {
         QFile file(comm);
-        if (file.open(QIODevice::ReadOnly) && file.readAll().trimmed() == name.left(15).toUtf8())
-            break;
-        usleep(10000);
-    }
+        return file.open(QIODevice::ReadOnly) && file.readAll().trimmed() == name.left(15).toUtf8();
+    });
     return pid;
 }
 
@@ -52,7 +48,7 @@ void NamedProcesses::stop(int index)
 {
     QProcess &stopped = process(index);
     stopped.kill();
-    stopped.waitForFinished(5000);
+    stopped.waitForFinished(patientMs);
 }
 
 } // namespace testsupport

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -71,6 +72,15 @@ QStringList unprivilegedPrefix(const QStringList &groups)
             QStringLiteral("--")};
 }
 
+UnprivilegedTemp::UnprivilegedTemp() { ::chmod(QFile::encodeName(m_folder.path()).constData(), 01777); }
+
+QProcessEnvironment UnprivilegedTemp::environment(QProcessEnvironment environment) const
+{
+    environment.insert(QStringLiteral("TMPDIR"), m_folder.path());
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    return environment;
+}
+
 QStringList isolatedProcessesPrefix()
 {
     static const QStringList prefix = [] {
@@ -83,7 +93,7 @@ QStringList isolatedProcessesPrefix()
             QStringList trial = candidate;
             trial << QStringLiteral("/bin/true");
             const QString program = trial.takeFirst();
-            if (runProcess(program, trial, QProcessEnvironment::systemEnvironment(), 10000).exitCode == 0)
+            if (runProcess(program, trial, QProcessEnvironment::systemEnvironment()).exitCode == 0)
                 return candidate;
         }
         return QStringList();
@@ -136,7 +146,7 @@ void rerunInOwnProcessNamespace(char **argv)
 }
 
 ProcessResult runBesideNamedProcesses(const QStringList &names, const QStringList &command,
-                                      const QProcessEnvironment &environment, Settle settle)
+                                      const QProcessEnvironment &environment, const QStringList &awaitEnd)
 {
     QStringList arguments = isolatedProcessesPrefix();
     if (arguments.isEmpty())
@@ -144,10 +154,10 @@ ProcessResult runBesideNamedProcesses(const QStringList &names, const QStringLis
     QTemporaryDir dir;
     // Starts each named program and waits until /proc shows it under its name, runs the command,
     // then tells which named processes are still alive (one reaped already, or a zombie, has
-    // ended), giving each up to half a second to end when asked to.
+    // ended), looking at an awaited one every 50 ms until it ends or the patience is spent.
     arguments << QStringLiteral("/bin/sh") << QStringLiteral("-c")
               << QStringLiteral(
-                     "settle=$1; shift; started=\n"
+                     "awaited=$1; looks=$2; shift 2; started=\n"
                      "while [ \"$1\" != -- ]; do\n"
                      "  \"$1\" 600 & pid=$!; name=${1##*/}; started=\"$started $pid:$name\"\n"
                      "  until { read -r c < /proc/$pid/comm; } 2>/dev/null && [ \"$c\" = \"$name\" ]; do :; done\n"
@@ -157,16 +167,18 @@ ProcessResult runBesideNamedProcesses(const QStringList &names, const QStringLis
                      "\"$@\"\n"
                      "for entry in $started; do\n"
                      "  pid=${entry%%:*}; name=${entry#*:}\n"
-                     "  tries=0\n"
+                     "  tries=0; limit=0\n"
+                     "  case $awaited in */\"$name\"/*) limit=$looks ;; esac\n"
                      "  while state=; { read -r stat < /proc/$pid/stat; } 2>/dev/null; do\n"
                      "    rest=${stat##*) }; state=${rest%% *}\n"
-                     "    [ \"$state\" = Z ] || [ $tries -ge $settle ] && break\n"
+                     "    [ \"$state\" = Z ] || [ $tries -ge $limit ] && break\n"
                      "    tries=$((tries + 1)); sleep 0.05\n"
                      "  done\n"
                      "  if [ -z \"$state\" ] || [ \"$state\" = Z ]; then echo \"$name: ended\";\n"
                      "  else echo \"$name: running\"; kill $pid; fi\n"
                      "done\n")
-              << QStringLiteral("sh") << QString::number(settle == Settle::ForEnd ? 10 : 0);
+              << QStringLiteral("sh") << QLatin1Char('/') + awaitEnd.join(QLatin1Char('/')) + QLatin1Char('/')
+              << QString::number(patientMs / 50);
     for (const QString &name : names) {
         const QString program = dir.path() + QLatin1Char('/') + name;
         QFile::copy(QStringLiteral("/bin/sleep"), program);
@@ -174,7 +186,7 @@ ProcessResult runBesideNamedProcesses(const QStringList &names, const QStringLis
     }
     arguments << QStringLiteral("--") << command;
     const QString program = arguments.takeFirst();
-    return runProcess(program, arguments, environment);
+    return runProcess(program, arguments, environment, 2 * patientMs); // outlasts the patient wait
 }
 
 pid_t startInOwnProcessGroup(const QStringList &command, const QProcessEnvironment &environment)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "xserver.h" // testsupport::patientMs
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <sys/types.h>
 
@@ -20,14 +23,14 @@ struct ProcessResult {
 };
 
 ProcessResult runProcess(const QString &program, const QStringList &arguments,
-                         const QProcessEnvironment &environment, int timeoutMs = 30000);
+                         const QProcessEnvironment &environment, int timeoutMs = patientMs);
 
 // For a QProcess that runs one of our programs: the program starts in a process group of its own,
 // and endProcessGroup ends the whole group, so that a command the program was running when the
 // test ended it (a crontab listing in a window's Open event) cannot outlive the test and its
 // stand-ins and then reach the machine's own program of that name.
 void useOwnProcessGroup(QProcess &process);
-void endProcessGroup(QProcess &process, int timeoutMs = 30000);
+void endProcessGroup(QProcess &process, int timeoutMs = patientMs);
 
 // Whether the tests run as root, for whom every file is writable (as on CI).
 bool runningAsRoot();
@@ -35,6 +38,20 @@ bool runningAsRoot();
 // the tests run as root, nothing otherwise (the tests already run unprivileged then). The user is
 // in no further group, or in the `groups` given (such as "80", the group a password copy sets).
 QStringList unprivilegedPrefix(const QStringList &groups = {});
+// A temporary folder every user may write (mode 1777, as /tmp), for a program run with
+// unprivilegedPrefix(): the test's own TMPDIR may be one that user cannot write, and the runtime
+// folder of a test's tree is the test's. Qt wants a runtime folder of the user's own; without one
+// named, our programs (and Qt) make <TMPDIR>/runtime-<user>, here. Removed, with what the program
+// left in it, when the object goes.
+class UnprivilegedTemp {
+public:
+    UnprivilegedTemp();
+    // The environment with TMPDIR here and no XDG_RUNTIME_DIR, as cron gives it.
+    QProcessEnvironment environment(QProcessEnvironment environment) const;
+
+private:
+    QTemporaryDir m_folder;
+};
 // The command prefix that runs a program in a process-id namespace of its own (with its own
 // /proc), so walks over "the current user's processes" see only what the test started and no
 // test running beside it: unshare as root, or with a user namespace where the system allows one;
@@ -55,13 +72,13 @@ void rerunInOwnProcessNamespace(char **argv);
 
 // Runs `command` after starting an idle process under each of `names` (copies of sleep, so /proc
 // shows those names), isolated as above. Standard output ends with one line per named process:
-// "<name>: running" or "<name>: ended". With Settle::ForEnd a process still running after the
-// command gets half a second to end (a signal the command sent may still be on its way).
+// "<name>: running" or "<name>: ended". A process named in `awaitEnd` that still runs after the
+// command is given the test's patience to end (a signal the command sent may still be on its way
+// on a loaded machine); the others are looked at once.
 // The command may end processes by name (the Dock script does), so without a namespace nothing
 // runs (the result is not started): a test skips first when isolatedProcessesPrefix() is empty.
-enum class Settle { No, ForEnd };
 ProcessResult runBesideNamedProcesses(const QStringList &names, const QStringList &command,
-                                      const QProcessEnvironment &environment, Settle settle = Settle::No);
+                                      const QProcessEnvironment &environment, const QStringList &awaitEnd = {});
 
 // A program started in a process group of its own (as cron and a login session start the
 // switcher, so that a signal to the group reaches every program it started), its output dropped,

@@ -5,9 +5,7 @@
 #include "support/qtprinters.h"
 #include "support/unnameablehome.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -78,7 +76,8 @@ protected:
         QStringList command = prefix;
         command << switcherExecutable(bundle);
         const QString program = command.takeFirst();
-        return runProcess(program, command, environment.isEmpty() ? tree.environment() : environment);
+        const QProcessEnvironment chosen = environment.isEmpty() ? tree.environment() : environment;
+        return runProcess(program, command, prefix.isEmpty() ? chosen : unprivilegedTemp.environment(chosen));
     }
     void expectInstalledIn(const QString &iCalBundle) const
     {
@@ -99,6 +98,7 @@ protected:
     }
 
     MacTree tree;
+    UnprivilegedTemp unprivilegedTemp; // for a run as another user
     QString bundle;
     QString iCal;
 };
@@ -182,11 +182,7 @@ TEST_F(ShippedSwitcher, LaunchesTheStoredICal)
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.standardError, QString());
     expectInstalledIn(stored);
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFileInfo::exists(launchedStored) && timer.elapsed() < 10000)
-        QThread::msleep(20);
-    EXPECT_TRUE(QFileInfo::exists(launchedStored));
+    EXPECT_TRUE(pollUntil([&] { return QFileInfo::exists(launchedStored); }));
     EXPECT_FALSE(QFileInfo::exists(launchedApplications));
 }
 

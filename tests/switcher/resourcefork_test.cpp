@@ -3,7 +3,6 @@
 #include "support/mactree.h"
 #include "support/qtprinters.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <time.h>
 
 using platform::ResourceFork;
 using namespace testsupport;
@@ -28,13 +28,34 @@ quint32 mapOffsetOf(const QByteArray &fork)
          | quint8(fork[7]);
 }
 
+// "Tarnivel Preferences" with this AppleDouble file beside it, in a folder of its own.
+struct ForkFile {
+    explicit ForkFile(const QByteArray &appleDoubleFile) { writeFileWithResourceFork(path, appleDoubleFile); }
+    QTemporaryDir dir;
+    QString path = dir.path() + QStringLiteral("/Tarnivel Preferences");
+};
+
 std::optional<ResourceFork> openFork(const QByteArray &appleDoubleFile)
 {
-    QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/Tarnivel Preferences");
-    writeFileWithResourceFork(path, appleDoubleFile);
-    return ResourceFork::open(path);
+    return ResourceFork::open(ForkFile(appleDoubleFile).path);
 }
+
+// The processor time this thread has used since the object was made: what a loop costs, whatever
+// else the machine runs meanwhile.
+class ThreadCpuTimer {
+public:
+    ThreadCpuTimer() : m_start(now()) {}
+    double elapsedMs() const { return now() - m_start; }
+
+private:
+    static double now()
+    {
+        timespec time {};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return double(time.tv_sec) * 1000 + double(time.tv_nsec) / 1e6;
+    }
+    double m_start;
+};
 } // namespace
 
 TEST(ResourceFork, ReadsStringResourcesFromTheAppleDoubleFile)
@@ -142,18 +163,23 @@ TEST(ResourceFork, HostileForksAnswerSafely)
     for (const Case &c : cases) {
         QByteArray fork = good;
         c.damage(fork);
-        QElapsedTimer timer;
-        timer.start();
-        const auto opened = openFork(appleDouble(fork));
+        const ForkFile file(appleDouble(fork));
+        // A damaged count must not make the reader walk it: the reading alone is timed, in this
+        // thread's processor time, which neither the machine's load nor the sanitizers bring near
+        // the bound (a case takes a few milliseconds).
+        const ThreadCpuTimer timer;
+        const auto opened = ResourceFork::open(file.path);
+        QMap<qint16, QString> texts;
+        for (qint16 id = 99; opened && id <= 114; ++id)
+            texts[id] = opened->stringResource(id);
+        EXPECT_LT(timer.elapsedMs(), 2000) << c.what;
+
         EXPECT_EQ(bool(opened), c.opens) << c.what;
-        if (opened) {
-            for (qint16 id = 99; id <= 114; ++id) {
-                const bool readable = oldSettings.contains(id) && c.unreadable != all && c.unreadable != id;
-                EXPECT_EQ(opened->stringResource(id), readable ? QString::fromLatin1(oldSettings[id]) : QString())
-                    << c.what << ", item " << id;
-            }
+        for (auto text = texts.cbegin(); text != texts.cend(); ++text) {
+            const qint16 id = text.key();
+            const bool readable = oldSettings.contains(id) && c.unreadable != all && c.unreadable != id;
+            EXPECT_EQ(text.value(), readable ? QString::fromLatin1(oldSettings[id]) : QString()) << c.what << ", item " << id;
         }
-        EXPECT_LT(timer.elapsed(), 2000) << c.what;
     }
 }
 

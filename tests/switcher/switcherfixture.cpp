@@ -25,7 +25,7 @@ ProcessResult SwitcherRun::run(const QDate &today, const QStringList &arguments,
         command << QStringLiteral("faketime") << today.toString(Qt::ISODate) + QStringLiteral(" 12:00:00");
     command << switcherExecutable(bundle) << arguments;
     const QString program = command.takeFirst();
-    return runProcess(program, command, tree.environment());
+    return runProcess(program, command, prefix.isEmpty() ? tree.environment() : unprivilegedTemp.environment(tree.environment()));
 }
 
 void SwitcherRun::writeTigerPreferences(const QVariantMap &values) const

@@ -35,6 +35,7 @@ protected:
     QStringList roles() const { return testsupport::scriptRoles(logPath); }
 
     testsupport::MacTree tree;
+    testsupport::UnprivilegedTemp unprivilegedTemp; // for a run as another user
     QString bundle;
     QString iconFolder;
     QString switcherScripts;

@@ -49,7 +49,7 @@ public:
         QElapsedTimer timer;
         timer.start();
         while ((m_writer = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0) {
-            if (errno != ENXIO || timer.elapsed() > 30000)
+            if (errno != ENXIO || timer.elapsed() > patientMs)
                 return false;
             QThread::usleep(100);
         }
@@ -181,7 +181,7 @@ protected:
         if (settings == Second)
             environment.insert(QStringLiteral("HOME"), secondHome.path());
         environment.insert(QStringLiteral("TARNIVEL_TEST_COPY_GATE"), gates[settings].path());
-        return environment;
+        return unprivilegedTemp.environment(environment); // also for the runs as a user of group 80
     }
 
     // The state a copy with a password leaves: iCal's icons root's, writable by group 80, in a folder
@@ -215,6 +215,7 @@ protected:
     }
 
     MacTree tree;
+    UnprivilegedTemp unprivilegedTemp;
     QTemporaryDir secondHome;
     CopyGate gates[2] = {CopyGate(tree.rootPath(QStringLiteral("first copy"))),
                          CopyGate(tree.rootPath(QStringLiteral("second copy")))};
@@ -370,7 +371,7 @@ void WholeIcons::fullDisk(const QString &mount)
             openToEveryone(tree.root());
             openToEveryone(tree.home());
         }
-        const ProcessResult result = runProcess(QStringLiteral("unshare"), arguments, environment(First), patientMs);
+        const ProcessResult result = runProcess(QStringLiteral("unshare"), arguments, environment(First));
         if (result.exitCode == 77)
             GTEST_SKIP() << "cannot mount the file system here: " << result.standardError.toStdString();
         ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();

@@ -121,15 +121,15 @@ protected:
     PlacedWindow *window = nullptr;
 };
 
-// Ends the test program with a failure when what it guards still runs after half a minute, so a
-// wait that would never end fails the test instead of holding it up until its time limit.
+// Ends the test program with a failure when what it guards still runs when the test's patience
+// ends, so a wait that would never end fails the test instead of holding it up.
 class HangGuard {
 public:
     explicit HangGuard(std::string what)
         : m_thread([this, what = std::move(what)] {
             std::unique_lock lock(m_mutex);
-            if (!m_ended.wait_for(lock, std::chrono::seconds(30), [this] { return m_done; })) {
-                std::fprintf(stderr, "still waiting after 30 s: %s\n", what.c_str());
+            if (!m_ended.wait_for(lock, std::chrono::milliseconds(testsupport::patientMs), [this] { return m_done; })) {
+                std::fprintf(stderr, "still waiting after %d s: %s\n", testsupport::patientMs / 1000, what.c_str());
                 std::_Exit(1);
             }
         })

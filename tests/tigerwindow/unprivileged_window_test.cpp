@@ -38,7 +38,8 @@ TEST(UnprivilegedWindow, AUserWhoCannotWriteICalsIconsGetsNoDailyJob)
     for (const QString &file : {settings, bin.path(u"installed"_s)})
         QFile::setPermissions(file, QFile::permissions(file) | QFile::WriteGroup | QFile::WriteOther);
 
-    QProcessEnvironment environment = bin.prependedTo(tree.environment());
+    const testsupport::UnprivilegedTemp temp;
+    QProcessEnvironment environment = temp.environment(bin.prependedTo(tree.environment()));
     environment.insert(u"XDG_CONFIG_HOME"_s, config.path());
     QStringList command = testsupport::unprivilegedPrefix();
     command << QStringLiteral(TIGERWINDOW_PROBE) << QStringLiteral(TARNIVEL_APP_DIR "/Contents");

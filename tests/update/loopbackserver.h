@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/xserver.h" // testsupport::patientMs
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -53,7 +55,7 @@ QByteArray versionFile(const QByteArray &version, const QByteArray &page = {});
 // Runs the event loop until the condition holds or the time is up; returns the condition. The
 // time is only the bound of a wait that failed: on a loaded machine a loopback reply may take a
 // while.
-bool waitUntil(const std::function<bool()> &condition, int milliseconds = 30000);
+bool waitUntil(const std::function<bool()> &condition, int milliseconds = testsupport::patientMs);
 // Runs the event loop for a while (to show that something does not happen).
 void spin(int milliseconds);
 

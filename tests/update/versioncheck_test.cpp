@@ -304,7 +304,9 @@ void trickle(QTcpSocket *socket, const QByteArray &head)
 
 // Servers that never finish a reply: each check ends as a network failure (which a manual check
 // reports), the endless one as soon as the reply passes the size limit, the slow ones at the
-// time limit (shortened here), however the bytes trickle in.
+// time limit (shortened here), however the bytes trickle in. Each ends well before the time limit
+// the program is built with could have ended it (Qt's coarse timers fire up to 5 % early): a bound
+// no load reaches, as a case takes under a second on a quiet machine.
 TEST_F(VersionCheck, ServersThatNeverFinishEndTheCheckAsAFailure)
 {
     const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n";
@@ -330,7 +332,7 @@ TEST_F(VersionCheck, ServersThatNeverFinishEndTheCheckAsAFailure)
         QElapsedTimer elapsed;
         elapsed.start();
         EXPECT_EQ(check(), 2) << c.what;
-        EXPECT_LT(elapsed.elapsed(), 3000) << c.what;
+        EXPECT_LT(elapsed.elapsed(), MacPADVersionCheckSocket::TimeLimitMilliseconds * 95 / 100) << c.what;
     }
     EXPECT_LT(testsupport::peakResidentKilobytes() - peakBefore, 64 * 1024);
 }

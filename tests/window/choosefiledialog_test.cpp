@@ -4,6 +4,7 @@
 #include "support/autostartfolder.h"
 #include "support/mactree.h"
 #include "support/qtprinters.h"
+#include "support/xserver.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -37,11 +38,11 @@ protected:
     }
 
     // The names the list shows, top to bottom: as soon as they are `expected`, or as they stand
-    // after five seconds (the folder is read, and then sorted, while the event loop runs).
+    // when the test's patience ends (the folder is read, and then sorted, while the event loop runs).
     static QStringList listing(const platform::ChooseFileDialog &dialog, const QStringList &expected)
     {
         const auto *view = dialog.fileDialog()->findChild<QTreeView *>(u"treeView"_s);
-        const QDeadlineTimer deadline(5000);
+        const QDeadlineTimer deadline(testsupport::patientMs);
         QStringList names;
         for (;;) {
             names.clear();
