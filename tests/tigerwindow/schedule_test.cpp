@@ -419,7 +419,8 @@ TEST_F(ScheduleTest, AFileOfAnotherOwnerThatCannotBeRemovedFailsTheStep)
     ASSERT_EQ(::chmod(documentsFolder.constData(), 01777), 0);
     for (const QString &name : {u"TarnivelTemp3"_s, u"TarnivelTemp2"_s})
         testsupport::writeFile(documents(name), "root's\n");
-    QProcessEnvironment environment = bin.prependedTo(tree.environment());
+    const testsupport::UnprivilegedTemp temp;
+    QProcessEnvironment environment = temp.environment(bin.prependedTo(tree.environment()));
     environment.insert(u"XDG_CONFIG_HOME"_s, config.path());
 
     const QByteArray userLines = "0 5 * * * backup\n";
