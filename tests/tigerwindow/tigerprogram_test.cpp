@@ -171,7 +171,7 @@ TEST_F(TigerProgram, ShowsItsMenuBarAndTheWelcomeWindowInFrontAndCtrlWEndsIt)
 
     // The File menu opens from the window's menu bar, above everything.
     const QStringList before = x.stackingOrder();
-    program->clickAt(window.frame.topLeft() + QPoint(20, 8));
+    program->clickAt(window, window.frame.topLeft() + QPoint(20, 8));
     const auto menuOpened = [&] {
         const QStringList now = x.stackingOrder();
         return !now.isEmpty() && !before.contains(now.last());
