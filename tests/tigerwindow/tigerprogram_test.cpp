@@ -36,6 +36,8 @@ const QStringList settingsKeys = {u"AutoVersionCheck"_s, u"ClosedColour"_s,  u"D
                                   u"SelfTop"_s,          u"SetDate"_s,       u"VersionLastUsed"_s,
                                   u"iCalLocation"_s,     u"pHidePermissionsWindow"_s};
 const QString switcherItem = u"Tarnivel Icon Switcher"_s;
+// The daily option's box in the content area.
+const QRect dailyBox{47, 508, 207, 20};
 
 class TigerProgram : public ::testing::Test {
 protected:
@@ -204,6 +206,23 @@ TEST_F(TigerProgram, TheXServerEndingClosesTheWindowFirst)
     x.end();
     ASSERT_EQ(program->exitCode(), 0) << program->outcome();
     expectClosedWithJobAndLoginItem();
+}
+
+// The daily box ticked as the first click after the window opened, when the click has not made
+// the window the active one yet: the hour typed next lands in the hours field.
+TEST_F(TigerProgram, TickingTheDailyBoxLetsTheHourBeTypedAtOnce)
+{
+    writeSettings(false);
+    SettingsProgram::Placed window;
+    const auto program = openedWindow(window);
+    ASSERT_FALSE(window.id.isEmpty()) << program->outcome();
+
+    program->click(window, dailyBox);
+    program->typeText(u"09"_s);
+    program->click(window, tigerSettingsLayout.closeButton);
+    ASSERT_EQ(program->exitCode(), 0) << program->outcome();
+    EXPECT_EQ(savedSettings({u"OpenTarnivelAtSetTime"_s, u"HoursField"_s}), settingsKeys.join(u' ') + u"\nTrue 09\n"_s);
+    EXPECT_EQ(programsJobLines(), QStringList{jobLine(u"09"_s)});
 }
 
 TEST_F(TigerProgram, QuitClosesTheSettingsWindowFirst)
