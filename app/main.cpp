@@ -1,6 +1,7 @@
 #include "app/app.h"
 #include "platform/core/specialfolders.h"
 #include "platform/core/singleinstance.h"
+#include "platform/gui/sessionend.h"
 #include "prefstore/xmlpreferences.h"
 #include "shell/menu.h"
 
@@ -25,6 +26,9 @@ int main(int argc, char **argv)
         } else if (runningCopy.claim()) {
             QObject::connect(&runningCopy, &platform::SingleInstance::anotherStartAsked, &app, &App::bringToFront);
             app._ApplicationAddMenuHandlers();
+            // A session that ends (a signal, the session manager, a lost display, the window
+            // destroyed) closes the settings window first, as Quit does.
+            const platform::SessionEnd sessionEnd;
             exitCode = app.run();
         }
     }

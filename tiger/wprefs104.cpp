@@ -189,10 +189,14 @@ void wPrefs104::cOpenTarnivelAtSetTime_Action()
     if (value(u"cOpenTarnivelAtSetTime"_s)) {
         hours->setEnabled(true);
         minutes->setEnabled(true);
-        // Ready for the hour to be typed over at once, so the keys go there too while the person
-        // is at the window; a setting loaded before the window shows leaves the focus alone.
-        if (isActiveWindow())
+        // Ready for the hour to be typed over at once: the person who ticked the box gets the
+        // keyboard there, even when the click did not make the window the active one (the first
+        // click after the window or the welcome window opened). A setting loaded before the
+        // window shows leaves the focus alone.
+        if (isVisible()) {
+            activateWindow();
             hours->setFocus(Qt::OtherFocusReason);
+        }
         hours->setSelection(0, 2);
     } else {
         // The texts stay: they are still saved.

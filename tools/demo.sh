@@ -129,7 +129,7 @@ run_under_xvfb() {
   done
   # Xvfb picks a free display number itself and writes it to the descriptor it is given.
   local number_file="$demo/xvfb-display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$number_file" 2> "$demo/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3> "$number_file" 2> "$demo/xvfb.log" &
   xvfb_pid=$!
   local waited=0
   while [ ! -s "$number_file" ] && [ $waited -lt 100 ]; do sleep 0.1; waited=$((waited + 1)); done

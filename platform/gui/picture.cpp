@@ -41,7 +41,14 @@ QImage readWithQt(const QString &path)
 QImage readWithGraphicsMagick(const QString &path)
 {
     static std::once_flag initialised;
-    std::call_once(initialised, [] { Magick::InitializeMagick(nullptr); });
+    std::call_once(initialised, [] {
+        // Without GraphicsMagick's own signal handlers, which would end the program at SIGTERM
+        // or SIGINT without its windows' Close steps (and take over SIGSEGV and the like).
+        MagickLib::ExceptionInfo exception;
+        MagickLib::GetExceptionInfo(&exception);
+        MagickLib::InitializeMagickEx(nullptr, MAGICK_OPT_NO_SIGNAL_HANDER, &exception);
+        MagickLib::DestroyExceptionInfo(&exception);
+    });
     try {
         Magick::Image image;
         try {

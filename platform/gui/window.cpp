@@ -602,13 +602,18 @@ void Window::setMenuModel(const MenuBar *menuBar)
     m_layout->setMenuBar(m_menuBar);
 }
 
+void Window::runCloseSteps()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    Event_Close();
+    emit closed();
+}
+
 void Window::closeEvent(QCloseEvent *event)
 {
-    if (!m_closing) {
-        m_closing = true;
-        Event_Close();
-        emit closed();
-    }
+    runCloseSteps();
     event->accept();
 }
 

@@ -184,6 +184,14 @@ public:
     // Shows the window modally: returns when it has closed.
     void showModal();
 
+    // The window's Close steps (its Close event, then `closed`), once, without asking the window
+    // system for anything: closing on the screen runs them, and so does an end of the program in
+    // which the window cannot be closed there (its display is gone). What the window shows is in
+    // its controls already.
+    void runCloseSteps();
+    // Whether the Close steps have begun.
+    bool isClosing() const { return m_closing; }
+
     QWidget *contentArea() const { return m_content; }
     MenuHandlers &menuHandlers() { return m_menuHandlers; }
     const WindowSpec &windowSpec() const { return m_windowSpec; }

@@ -4,12 +4,15 @@
 #include "support/autostartfolder.h"
 #include "support/mactree.h"
 #include "support/plistdocument.h"
+#include "support/process.h"
 #include "support/qtprinters.h"
 #include "support/settingsprogram.h"
 #include "support/standinpath.h"
 #include "support/xserver.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -44,9 +47,36 @@ protected:
         environment.insert(u"TARNIVEL_TRACE_WINDOWS"_s, u"1"_s);
     }
 
+    void TearDown() override
+    {
+        cover.kill();
+        cover.waitForFinished();
+    }
+
     QString topWindow() const { return x.stackingOrder().value(x.stackingOrder().size() - 1); }
+    // Another program's window over the whole screen, in front of every window of ours.
+    void coverTheScreen(const QStringList &ours)
+    {
+        ASSERT_FALSE(QStandardPaths::findExecutable(u"xlogo"_s).isEmpty()) << "xlogo (x11-apps) is not installed";
+        QProcessEnvironment coverEnvironment = QProcessEnvironment::systemEnvironment();
+        coverEnvironment.insert(u"DISPLAY"_s, x.display());
+        cover.setProcessEnvironment(coverEnvironment);
+        cover.start(u"xlogo"_s, {u"-geometry"_s, u"1024x768+0+0"_s});
+        ASSERT_TRUE(pollUntil([&] {
+            return !x.xdotool({u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"xlogo"_s}).isEmpty()
+                   && !ours.contains(topWindow());
+        }));
+    }
+    // The windows of `ids` in stacking order, bottom first, each once.
+    QStringList stacked(const QStringList &ids) const
+    {
+        QStringList order = x.stackingOrder();
+        order.removeIf([&](const QString &id) { return !ids.contains(id); });
+        return order;
+    }
 
     testsupport::XServer x{QSize(1024, 768)};
+    QProcess cover;
     testsupport::MacTree tree;
     testsupport::StandInPath bin;
     testsupport::AutostartFolder autostart;
@@ -64,17 +94,7 @@ TEST_F(RunningCopy, ASecondStartBringsTheFirstForwardAndEndsWithoutOpeningOrClos
     // Its Open event took the login item out; its box keeps that it was there.
     ASSERT_TRUE(autostart.items().isEmpty());
 
-    // Another program's window over it.
-    ASSERT_FALSE(QStandardPaths::findExecutable(u"xlogo"_s).isEmpty()) << "xlogo (x11-apps) is not installed";
-    QProcess cover;
-    QProcessEnvironment coverEnvironment = QProcessEnvironment::systemEnvironment();
-    coverEnvironment.insert(u"DISPLAY"_s, x.display());
-    cover.setProcessEnvironment(coverEnvironment);
-    cover.start(u"xlogo"_s, {u"-geometry"_s, u"1024x768+0+0"_s});
-    ASSERT_TRUE(pollUntil([&] {
-        return !x.xdotool({u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"xlogo"_s}).isEmpty()
-               && topWindow() != window.id;
-    }));
+    ASSERT_NO_FATAL_FAILURE(coverTheScreen({window.id}));
 
     testsupport::SettingsProgram second(x, environment);
     ASSERT_TRUE(second.start());
@@ -107,4 +127,58 @@ TEST_F(RunningCopy, TheLockOfAKilledCopyDoesNotKeepTheNextStartOut)
     ASSERT_FALSE(window.id.isEmpty()) << next.outcome();
     next.click(window, tigerSettingsLayout.closeButton);
     EXPECT_EQ(next.exitCode(), 0) << next.outcome();
+}
+
+// A first start whose welcome window is open: that window blocks the settings window, so a second
+// start brings both forward with the welcome window in front, where the person can close it.
+TEST_F(RunningCopy, ASecondStartBringsTheWelcomeWindowForwardInFrontOfTheWindowItBlocks)
+{
+    QFile::remove(tree.preferencesFolder() + u"/com.kestrivan.tarnivel-tiger-preferences.plist"_s);
+    testsupport::SettingsProgram first(x, environment);
+    ASSERT_TRUE(first.start());
+    const auto window = first.settingsWindow(tigerSettingsLayout.contentHeight);
+    const auto welcome = first.window(u"^Welcome to Tarnivel$"_s, testsupport::welcomeLayout.contentHeight);
+    ASSERT_FALSE(window.id.isEmpty()) << first.outcome();
+    ASSERT_FALSE(welcome.id.isEmpty()) << first.outcome();
+    ASSERT_NO_FATAL_FAILURE(coverTheScreen({window.id, welcome.id}));
+    const QString coverId = topWindow();
+
+    testsupport::SettingsProgram second(x, environment);
+    ASSERT_TRUE(second.start());
+    EXPECT_EQ(second.exitCode(), 0) << second.errorOutput().toStdString();
+    ASSERT_TRUE(pollUntil([&] { return stacked({coverId, window.id, welcome.id}) == QStringList{coverId, window.id, welcome.id}; }))
+        << "bottom first: " << stacked({coverId, window.id, welcome.id}).join(u' ').toStdString() << "; the cover "
+        << coverId.toStdString() << ", the settings window " << window.id.toStdString() << ", the welcome window "
+        << welcome.id.toStdString();
+
+    first.click(welcome, testsupport::welcomeLayout.closeButton);
+    ASSERT_TRUE(x.waitUntilGone(u"^Welcome to Tarnivel$"_s));
+    first.click(window, tigerSettingsLayout.closeButton);
+    EXPECT_EQ(first.exitCode(), 0) << first.outcome();
+}
+
+// A runtime folder in which the lock cannot be made at all (here a read-only one), as opposed to a
+// lock another copy holds: the program cannot tell whether another copy runs, and runs.
+TEST_F(RunningCopy, ARuntimeFolderThatCannotHoldTheLockLetsTheProgramRun)
+{
+    if (!testsupport::runningAsRoot())
+        GTEST_SKIP() << "a read-only runtime folder needs a mount namespace, which only root may make here";
+    if (testsupport::runProcess(u"unshare"_s, {u"--mount"_s, u"true"_s}, environment).exitCode != 0)
+        GTEST_SKIP() << "no mount namespace can be made on this machine";
+    // The program in a mount namespace of its own, where its runtime folder is mounted read-only.
+    QTemporaryDir work;
+    const QString wrapper = work.filePath(u"readonly-runtime"_s);
+    testsupport::writeFile(wrapper, "#!/bin/sh\n"
+                                    "exec unshare --mount --propagation private sh -c "
+                                    "'mount --bind -o ro \"$0\" \"$0\" && exec \"$1\"' \"$XDG_RUNTIME_DIR\" \""
+                                        TARNIVEL_APP_DIR "/Contents/MacOS/Tarnivel\"\n");
+    QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    testsupport::SettingsProgram program(x, environment, wrapper);
+    ASSERT_TRUE(program.start());
+    const auto window = program.settingsWindow(tigerSettingsLayout.contentHeight);
+    ASSERT_FALSE(window.id.isEmpty()) << program.outcome();
+    EXPECT_FALSE(QFile::exists(environment.value(u"XDG_RUNTIME_DIR"_s) + u"/Tarnivel.lock"_s));
+    program.click(window, tigerSettingsLayout.closeButton);
+    EXPECT_EQ(program.exitCode(), 0) << program.outcome();
 }

@@ -10,8 +10,11 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +81,41 @@ TEST_F(PictureFiles, OpensPngJpegIcnsAndPictAtTheirSizeAndColour)
 // A PICT has no alpha channel: every pixel is opaque, whatever the memory the reader is handed
 // held before. Freed blocks of every byte set are offered first, so a reader that leaves
 // its alpha unset shows it.
+namespace {
+// Opens the picture and ends the process: with 0 when the signal handlers stayed as they were.
+[[noreturn]] void openAndExitWithWhetherHandlersStayed(const QString &path)
+{
+    const int watched[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGXCPU, SIGXFSZ};
+    std::vector<void (*)(int)> before;
+    for (const int number : watched) {
+        struct sigaction action {};
+        sigaction(number, nullptr, &action);
+        before.push_back(action.sa_handler);
+    }
+    const bool opened = bool(platform::openPicture(path));
+    int changed = 0;
+    for (size_t i = 0; i < before.size(); ++i) {
+        struct sigaction action {};
+        sigaction(watched[i], nullptr, &action);
+        if (action.sa_handler != before[i]) {
+            std::fprintf(stderr, "the handler of signal %d changed\n", watched[i]);
+            ++changed;
+        }
+    }
+    std::exit(opened && changed == 0 ? 0 : 1);
+}
+} // namespace
+
+// Opening a PICT starts GraphicsMagick, which must leave the program's signal handling as it was:
+// its own handlers would end the settings application at SIGTERM or SIGINT without the window's
+// Close steps. In a process of its own, in which nothing has started GraphicsMagick yet.
+TEST(PictureSignals, OpeningAPictLeavesTheSignalHandlersAsTheyWere)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QString pict = QDir(builtResources()).filePath(QStringLiteral("icaloriginal.pct"));
+    EXPECT_EXIT(openAndExitWithWhetherHandlersStayed(pict), ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(PictureFiles, APictIsOpaqueEverywhere)
 {
     const QString file = writePict(QStringLiteral("opaque.pct"), 48, 48, "#ff8000");

@@ -250,8 +250,8 @@ TEST_F(LeopardOpenCloseTest, TheAboutMenuItemBringsTheAboutPanelIntoViewAndPushe
     EXPECT_TRUE(window->topToolBar()->Settings->pushed());
 }
 
-// Each way of closing the window: the older LaunchAgent goes, the settings file is written and
-// the program's event loop ends with exit code 0.
+// Each way of closing the window, and the session manager's end of the session: the older
+// LaunchAgent goes, the settings file is written and the program's event loop ends with exit code 0.
 TEST_F(LeopardOpenCloseTest, ClosingInAnyWaySavesAndEndsTheProgramWith0)
 {
     platform::Application *application = platform::Application::instance();
@@ -261,6 +261,12 @@ TEST_F(LeopardOpenCloseTest, ClosingInAnyWaySavesAndEndsTheProgramWith0)
         {"Close Window", [this] { menuItem(u"FileCloseWindow"_s)->trigger(); }},
         {"the close box", [this] { window->close(); }},
         {"Quit", [this] { menuItem(u"FileQuit"_s)->trigger(); }},
+        // What Qt makes of the session manager's end of the session (its Die message).
+        {"the session's end",
+         [application] {
+             QEvent quit(QEvent::Quit);
+             QCoreApplication::sendEvent(application, &quit);
+         }},
     };
     for (const auto &[way, close] : ways) {
         SCOPED_TRACE(way);

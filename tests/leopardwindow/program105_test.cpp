@@ -23,6 +23,32 @@ using namespace testsupport;
 namespace {
 
 const QString fileName = u"com.kestrivan.tarnivel-leopard-preferences.plist"_s;
+// Settings of this window's own: a place, two colours, the after-change choice, the reminder
+// declined, and a key that is not the window's.
+const char *const ownSettings = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0">
+<dict>
+	<key>VersionLastUsed</key>
+	<integer>193</integer>
+	<key>DoNotShowReminder</key>
+	<true/>
+	<key>AutoVersionCheck</key>
+	<false/>
+	<key>SelfLeft</key>
+	<integer>140</integer>
+	<key>SelfTop</key>
+	<integer>120</integer>
+	<key>ClosedColour</key>
+	<string>pink</string>
+	<key>OpenColour</key>
+	<string>black</string>
+	<key>LoadOrRefresh</key>
+	<string>DoNothing</string>
+	<key>Unrelated</key>
+	<real>2.5</real>
+</dict>
+</plist>
+)";
 
 using Placed = SettingsProgram::Placed;
 
@@ -79,6 +105,25 @@ print(' '.join('%s=%s:%r' % (k, type(v).__name__, v) for k, v in sorted(d.items(
         python.waitForFinished(patientMs);
         return QString::fromUtf8(python.readAllStandardOutput() + python.readAllStandardError()).trimmed();
     }
+    // On 10.5.8 with ownSettings: the program started and its window shown (an empty id when it
+    // did not show).
+    Placed openWithOwnSettings()
+    {
+        tree.writeSystemVersion(u"10.5.8"_s);
+        writeFile(settingsPath(), ownSettings);
+        if (!program->start())
+            return {};
+        return program->window(u"^Tarnivel$"_s, testsupport::leopardSettingsLayout.contentHeight);
+    }
+    // The settings of ownSettings as this window saves them again, with iCal's place as given
+    // (Apply finds iCal; nothing before it does).
+    static QString ownSettingsSaved(const QString &iCalUrl)
+    {
+        return u"AutoVersionCheck=bool:False ClosedColour=str:'pink' DoNotShowReminder=bool:True "
+               u"LoadOrRefresh=str:'DoNothing' OpenColour=str:'black' SelfLeft=int:140 SelfTop=int:120 "
+               u"Unrelated=float:2.5 VersionLastUsed=int:193 iCalLocation=str:'"_s
+            + iCalUrl + u"' pHidePermissionsWindow=bool:False"_s;
+    }
 
     XServer x;
     MacTree tree;
@@ -91,33 +136,7 @@ print(' '.join('%s=%s:%r' % (k, type(v).__name__, v) for k, v in sorted(d.items(
 // choice), no welcome window comes, and the save keeps a key that is not the window's.
 TEST_F(LeopardProgram, OnTenFiveEightItOpensWithItsSettingsAppliesAndSavesOnClose)
 {
-    tree.writeSystemVersion(u"10.5.8"_s);
-    writeFile(settingsPath(), R"(<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0">
-<dict>
-	<key>VersionLastUsed</key>
-	<integer>193</integer>
-	<key>DoNotShowReminder</key>
-	<true/>
-	<key>AutoVersionCheck</key>
-	<false/>
-	<key>SelfLeft</key>
-	<integer>140</integer>
-	<key>SelfTop</key>
-	<integer>120</integer>
-	<key>ClosedColour</key>
-	<string>pink</string>
-	<key>OpenColour</key>
-	<string>black</string>
-	<key>LoadOrRefresh</key>
-	<string>DoNothing</string>
-	<key>Unrelated</key>
-	<real>2.5</real>
-</dict>
-</plist>
-)");
-    ASSERT_TRUE(program->start());
-    const Placed window = program->window(u"^Tarnivel$"_s, testsupport::leopardSettingsLayout.contentHeight);
+    const Placed window = openWithOwnSettings();
     ASSERT_FALSE(window.id.isEmpty()) << program->outcome();
     EXPECT_TRUE(pollUntil([&] { return program->errorOutput().contains(u"window: wPrefs105\n"_s); }))
         << program->outcome();
@@ -126,10 +145,20 @@ TEST_F(LeopardProgram, OnTenFiveEightItOpensWithItsSettingsAppliesAndSavesOnClos
 
     applyAndClose(window, u"pink"_s, u"black"_s);
     EXPECT_EQ(readByPlistlib(),
-              u"AutoVersionCheck=bool:False ClosedColour=str:'pink' DoNotShowReminder=bool:True "
-              u"LoadOrRefresh=str:'DoNothing' OpenColour=str:'black' SelfLeft=int:140 SelfTop=int:120 "
-              u"Unrelated=float:2.5 VersionLastUsed=int:193 iCalLocation=str:'file://"_s
-                  + QString::fromUtf8(QUrl::toPercentEncoding(iCal, "/")) + u"/' pHidePermissionsWindow=bool:False"_s);
+              ownSettingsSaved(u"file://"_s + QString::fromUtf8(QUrl::toPercentEncoding(iCal, "/")) + u'/'));
+}
+
+// The X server ends under the program (as at logout): the window's Close steps save the settings
+// first, without the display, and the program ends with 0.
+TEST_F(LeopardProgram, TheXServerEndingSavesTheSettingsFirst)
+{
+    ASSERT_FALSE(openWithOwnSettings().id.isEmpty()) << program->outcome();
+    // Read by its Open event by now; only a save puts the window's place back.
+    writeFile(settingsPath(), QByteArray(ownSettings).replace("<integer>140</integer>", "<integer>900</integer>"));
+
+    x.end();
+    ASSERT_EQ(program->exitCode(), 0) << program->outcome();
+    EXPECT_EQ(readByPlistlib(), ownSettingsSaved(QString()));
 }
 
 // Without SystemVersion.plist the query fails and the 10.5 window opens; without settings the

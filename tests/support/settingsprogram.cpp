@@ -4,6 +4,9 @@
 
 #include <QMap>
 
+#include <signal.h>
+#include <unistd.h>
+
 namespace testsupport {
 
 SettingsProgram::SettingsProgram(const XServer &x, QProcessEnvironment environment, const QString &executable)
@@ -13,7 +16,14 @@ SettingsProgram::SettingsProgram(const XServer &x, QProcessEnvironment environme
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     m_process.setProcessEnvironment(environment);
     m_process.setProgram(executable);
-    useOwnProcessGroup(m_process);
+    // As a desktop or a terminal starts it: in a process group of its own (see kill()), with the
+    // signals that end a session at their defaults, whatever this test process inherited (a
+    // background job ignores SIGINT).
+    m_process.setChildProcessModifier([] {
+        ::setpgid(0, 0);
+        for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT})
+            ::signal(signalNumber, SIG_DFL);
+    });
     // A wait for something to read then ends as soon as the program writes a line there.
     m_process.setReadChannel(QProcess::StandardError);
 }
@@ -59,6 +69,12 @@ void SettingsProgram::kill()
     endProcessGroup(m_process, patientMs);
 }
 
+void SettingsProgram::sendSignal(int signalNumber)
+{
+    if (m_process.state() == QProcess::Running)
+        ::kill(pid_t(m_process.processId()), signalNumber);
+}
+
 SettingsProgram::Placed SettingsProgram::window(const QString &titlePattern, int contentHeight)
 {
     Placed placed;
@@ -68,9 +84,13 @@ SettingsProgram::Placed SettingsProgram::window(const QString &titlePattern, int
     if (placed.id.isEmpty())
         return placed;
     QMap<QString, int> values;
-    const QString shell = m_x.xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), placed.id});
-    for (const QString &line : shell.split(QLatin1Char('\n')))
-        values[line.section(QLatin1Char('='), 0, 0)] = line.section(QLatin1Char('='), 1).toInt();
+    // An xdotool that could not reach the server answers nothing; it is asked again.
+    pollUntil([&] {
+        const QString shell = m_x.xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), placed.id});
+        for (const QString &line : shell.split(QLatin1Char('\n')))
+            values[line.section(QLatin1Char('='), 0, 0)] = line.section(QLatin1Char('='), 1).toInt();
+        return values.value(QStringLiteral("WIDTH")) > 0;
+    });
     placed.frame = {values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
                     values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT"))};
     placed.content = placed.frame.bottomLeft() + QPoint(0, 1 - contentHeight);
@@ -79,19 +99,40 @@ SettingsProgram::Placed SettingsProgram::window(const QString &titlePattern, int
 
 void SettingsProgram::click(const Placed &window, const QRect &control) const
 {
-    clickAt(window.content + control.center());
+    clickAt(window, window.content + control.center());
 }
 
-void SettingsProgram::clickAt(QPoint onScreen) const
+void SettingsProgram::clickAt(const Placed &window, QPoint onScreen) const
 {
-    m_x.xdotool({QStringLiteral("mousemove"), QString::number(onScreen.x()), QString::number(onScreen.y()),
-                 QStringLiteral("click"), QStringLiteral("1")});
+    // A click goes to whatever is under the pointer: only once the window is there (shown at
+    // that place, not behind another) does it reach the window.
+    const QStringList move{QStringLiteral("mousemove"), QString::number(onScreen.x()), QString::number(onScreen.y())};
+    pollUntil([&] {
+        m_x.xdotool(move);
+        return m_x.windowUnderPointer() == window.id;
+    });
+    send({QStringLiteral("click"), QStringLiteral("1")});
 }
 
 void SettingsProgram::pressKeys(const Placed &window, const QString &keys) const
 {
     m_x.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window.id});
-    m_x.xdotool({QStringLiteral("key"), keys});
+    send({QStringLiteral("key"), keys});
+}
+
+void SettingsProgram::typeText(const QString &text) const
+{
+    send({QStringLiteral("type"), text});
+}
+
+void SettingsProgram::send(const QStringList &xdotoolArguments) const
+{
+    // An xdotool that could not reach the server sent nothing, so it is sent again.
+    pollUntil([&] {
+        int code = -1;
+        m_x.xdotool(xdotoolArguments, &code);
+        return code == 0;
+    });
 }
 
 } // namespace testsupport

@@ -47,6 +47,8 @@ public:
     // Kills the program and whatever it was running (a crontab listing of its Open event): it
     // runs in a process group of its own.
     void kill();
+    // Sends the program a signal, as a session that ends or a terminal does.
+    void sendSignal(int signalNumber);
 
     // A window of the program on the screen: its id, where it stands (menu bar and toolbar
     // included) and the top left of its content area, which lies at its bottom.
@@ -63,12 +65,17 @@ public:
 
     // Clicks the middle of a control given by its place in the window's content area.
     void click(const Placed &window, const QRect &control) const;
-    // Clicks at a point of the screen.
-    void clickAt(QPoint onScreen) const;
+    // Clicks at a point of the screen that the window covers, once the pointer there is over it.
+    void clickAt(const Placed &window, QPoint onScreen) const;
     // Gives the window the keyboard focus and presses the keys (xdotool's names: "ctrl+q").
     void pressKeys(const Placed &window, const QString &keys) const;
+    // Types the text, as keys pressed wherever the keyboard input goes now.
+    void typeText(const QString &text) const;
 
 private:
+    // Runs xdotool until it has sent what it is given.
+    void send(const QStringList &xdotoolArguments) const;
+
     const XServer &m_x;
     QProcess m_process;
     QString m_errorOutput;

@@ -29,7 +29,8 @@ QString run(const QString &program, const QStringList &arguments, const QString 
     environment.insert(QStringLiteral("DISPLAY"), display);
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
-    process.waitForFinished(20000);
+    // Under load a tool may take long to start; only one that never ends reaches the bound.
+    process.waitForFinished(patientMs);
     if (exitCode)
         *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     const QByteArray output = process.readAllStandardOutput();
@@ -62,8 +63,12 @@ XServer::XServer(QSize screen)
             continue;
         m_display = QStringLiteral(":%1").arg(number);
         const QString size = QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
+        // Without -noreset the server resets whenever its last client leaves, and a reset drops
+        // every client that is still connecting: a program that connects while an xdotool call
+        // (a test looking for its window) ends could not open the display that had just answered.
         m_server.start(QStringLiteral("Xvfb"), {m_display, QStringLiteral("-screen"), QStringLiteral("0"), size,
-                                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                                                QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                                QStringLiteral("-noreset")});
         if (!m_server.waitForStarted())
             break;
         // Under load the server takes a while to come up; a test must not be skipped for that.
@@ -94,15 +99,18 @@ XServer::XServer(QSize screen)
         m_problem = QStringLiteral("Xvfb did not start");
 }
 
-XServer::~XServer()
+XServer::~XServer() { end(); }
+
+void XServer::end()
 {
     if (m_server.state() == QProcess::Running) {
         m_server.terminate();
-        if (!m_server.waitForFinished(5000)) {
+        if (!m_server.waitForFinished(patientMs)) {
             m_server.kill();
             m_server.waitForFinished();
         }
     }
+    m_running = false;
 }
 
 QString XServer::xdotool(const QStringList &arguments, int *exitCode) const
@@ -148,6 +156,16 @@ bool pollUntil(const std::function<bool()> &condition, int timeoutMs)
     return true;
 }
 
+QString XServer::windowUnderPointer() const
+{
+    const QString location = xdotool({QStringLiteral("getmouselocation"), QStringLiteral("--shell")});
+    for (const QString &line : location.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("WINDOW=")))
+            return line.mid(7);
+    }
+    return {};
+}
+
 QStringList XServer::stackingOrder() const
 {
     // xwininfo lists the root's children topmost first.
@@ -179,7 +197,7 @@ bool capture(const QStringList &xwdArguments, const QString &display, const QStr
     convert.start(QStringLiteral("gm"), {QStringLiteral("convert"), QStringLiteral("xwd:-"), QStringLiteral("png:") + pngPath});
     convert.write(xwd);
     convert.closeWriteChannel();
-    return convert.waitForFinished(20000) && convert.exitCode() == 0 && QFile::exists(pngPath);
+    return convert.waitForFinished(patientMs) && convert.exitCode() == 0 && QFile::exists(pngPath);
 }
 
 // The place of a viewable window on the screen; empty for a window that is not viewable.

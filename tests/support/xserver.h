@@ -27,8 +27,10 @@ public:
     explicit XServer(QSize screen = {1280, 1024});
     ~XServer();
 
-    // Whether Xvfb and xdotool are there and the server came up.
+    // Whether Xvfb and xdotool are there and the server came up (and has not been ended).
     bool running() const { return m_running; }
+    // Ends the server, as logging out ends a session's: its clients lose their connection.
+    void end();
     QString display() const { return m_display; } // ":N"
     // Why the server is not running, for the test's skip message.
     QString problem() const { return m_problem; }
@@ -42,6 +44,8 @@ public:
     QString waitForWindow(const QString &titlePattern, int timeoutMs = patientMs, QProcess *shownBy = nullptr) const;
     // Waits until no visible window's title matches; false when one still shows after `timeoutMs`.
     bool waitUntilGone(const QString &titlePattern, int timeoutMs = patientMs) const;
+    // The id of the top-level window under the pointer (the root's when none).
+    QString windowUnderPointer() const;
     // The top-level windows in stacking order, bottom first (ids as decimal texts).
     QStringList stackingOrder() const;
     // Writes a PNG of the whole screen, every viewable window as it shows; returns whether it

@@ -16,7 +16,10 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using testsupport::MacTree;
@@ -32,8 +35,9 @@ const QStringList settingsKeys = {u"AutoVersionCheck"_s, u"ClosedColour"_s,  u"D
                                   u"OpenColour"_s,       u"OpenTarnivelAtSetTime"_s, u"SelfLeft"_s,
                                   u"SelfTop"_s,          u"SetDate"_s,       u"VersionLastUsed"_s,
                                   u"iCalLocation"_s,     u"pHidePermissionsWindow"_s};
-// The Close button in the content area.
-// The welcome window's Close button.
+const QString switcherItem = u"Tarnivel Icon Switcher"_s;
+// The daily option's box in the content area.
+const QRect dailyBox{47, 508, 207, 20};
 
 class TigerProgram : public ::testing::Test {
 protected:
@@ -48,18 +52,49 @@ protected:
     }
 
     QString settingsPath() const { return tree.preferencesFolder() + u'/' + settingsName; }
-    // Settings of a user who declined the reminder, with the daily job at 07:30 and no update check.
-    void writeSettings() const
+    // Settings of a user who declined the reminder, with the daily job at 07:30 (or the daily
+    // option off) and no update check.
+    void writeSettings(bool daily = true) const
     {
         testsupport::writeFile(settingsPath(),
                                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
                                "\t<key>VersionLastUsed</key>\n\t<integer>191</integer>\n"
                                "\t<key>DoNotShowReminder</key>\n\t<true/>\n"
                                "\t<key>AutoVersionCheck</key>\n\t<false/>\n"
-                               "\t<key>OpenTarnivelAtSetTime</key>\n\t<true/>\n"
-                               "\t<key>HoursField</key>\n\t<string>07</string>\n"
-                               "\t<key>MinutesField</key>\n\t<string>30</string>\n"
-                               "</dict>\n</plist>\n");
+                               "\t<key>OpenTarnivelAtSetTime</key>\n\t"
+                               + QByteArray(daily ? "<true/>" : "<false/>")
+                               + "\n\t<key>HoursField</key>\n\t<string>07</string>\n"
+                                 "\t<key>MinutesField</key>\n\t<string>30</string>\n"
+                                 "</dict>\n</plist>\n");
+    }
+    // What a user has after closing the window with "at login" and "daily" ticked.
+    void saveJobAndLoginItem()
+    {
+        writeSettings();
+        autostart.writeItems({switcherItem});
+    }
+    // The program's job line for the daily time, as the crontab holds it.
+    QString jobLine(const QString &hours = u"07"_s) const
+    {
+        QString switcher = bundle + u"/Contents/Resources/Tarnivel Icon Switcher.app/Contents/MacOS/Tarnivel Icon Switcher"_s;
+        return u"30\t"_s + hours + u"\t*\t*\t*\t"_s + switcher.replace(u" "_s, u"\\ "_s);
+    }
+    // The program started and its window shown, its Open event done (the settings file read by
+    // then, and taken away, so that only a save writes it again).
+    std::unique_ptr<SettingsProgram> openedWindow(SettingsProgram::Placed &window) const
+    {
+        auto program = settingsProgram();
+        if (program->start())
+            window = program->settingsWindow(tigerSettingsLayout.contentHeight);
+        QFile::remove(settingsPath());
+        return program;
+    }
+    // The settings saved, the job line and the login item back, as Close leaves them.
+    void expectClosedWithJobAndLoginItem() const
+    {
+        EXPECT_EQ(savedSettings(), settingsKeys.join(u' ') + u"\nTrue 191\n"_s);
+        EXPECT_EQ(programsJobLines(), QStringList{jobLine()});
+        EXPECT_EQ(programsLoginItems(), QStringList{switcherItem});
     }
 
     // The program in the bundle's copy on the tree.
@@ -73,16 +108,17 @@ protected:
         return std::make_unique<SettingsProgram>(x, environment, bundle + u"/Contents/MacOS/Tarnivel"_s);
     }
 
-    // The saved settings' keys and the two values that matter here, as python3's plistlib reads them.
-    QString savedSettings() const
+    // The saved settings' keys and the values of `shown`, as python3's plistlib reads them.
+    QString savedSettings(const QStringList &shown = {u"OpenTarnivelAtSetTime"_s, u"VersionLastUsed"_s}) const
     {
         const testsupport::ProcessResult read = testsupport::runProcess(
             u"python3"_s,
-            {u"-c"_s, u"import plistlib, sys\n"
-                      "d = plistlib.load(open(sys.argv[1], 'rb'))\n"
-                      "print(' '.join(sorted(d)))\n"
-                      "print(d['OpenTarnivelAtSetTime'], d['VersionLastUsed'])"_s,
-             settingsPath()},
+            QStringList{u"-c"_s, u"import plistlib, sys\n"
+                                 "d = plistlib.load(open(sys.argv[1], 'rb'))\n"
+                                 "print(' '.join(sorted(d)))\n"
+                                 "print(*(d[key] for key in sys.argv[2:]))"_s,
+                        settingsPath()}
+                + shown,
             QProcessEnvironment::systemEnvironment());
         return read.standardOutput + read.standardError;
     }
@@ -113,35 +149,88 @@ protected:
 
 TEST_F(TigerProgram, ClosedWithItsCloseButtonItSavesAndKeepsOneJobAndOneLoginItem)
 {
-    writeSettings();
-    autostart.writeItems({u"Tarnivel Icon Switcher"_s});
-    QString job = bundle + u"/Contents/Resources/Tarnivel Icon Switcher.app/Contents/MacOS/Tarnivel Icon Switcher"_s;
-    job = u"30\t07\t*\t*\t*\t"_s + job.replace(u" "_s, u"\\ "_s);
-
+    saveJobAndLoginItem();
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
-        const auto program = settingsProgram();
-        ASSERT_TRUE(program->start());
-        const auto window = program->settingsWindow(tigerSettingsLayout.contentHeight);
+        SettingsProgram::Placed window;
+        const auto program = openedWindow(window);
         ASSERT_FALSE(window.id.isEmpty()) << program->outcome();
         program->click(window, tigerSettingsLayout.closeButton);
         ASSERT_EQ(program->exitCode(), 0) << program->outcome();
         EXPECT_EQ(program->errorOutput(), QString()); // nothing of Qt's either
-
-        EXPECT_EQ(savedSettings(), settingsKeys.join(u' ') + u"\nTrue 191\n"_s);
-        EXPECT_EQ(programsJobLines(), QStringList{job});
-        EXPECT_EQ(programsLoginItems(), QStringList{u"Tarnivel Icon Switcher"_s});
+        expectClosedWithJobAndLoginItem();
     }
+}
+
+// A session that ends is a Quit. The user had "at login" and "daily" ticked and saved, and opened
+// the window again (its Open event took the job line and the login item away): whichever way the
+// session ends it, the window's Close steps run first and the program ends with 0.
+TEST_F(TigerProgram, EndedByTheSessionItClosesTheWindowFirst)
+{
+    using End = std::function<void(SettingsProgram &, const SettingsProgram::Placed &)>;
+    const auto signal = [](int number) -> End {
+        return [number](SettingsProgram &program, const SettingsProgram::Placed &) { program.sendSignal(number); };
+    };
+    const std::pair<const char *, End> ends[] = {
+        {"SIGTERM (logging out, a shutdown)", signal(SIGTERM)},
+        {"SIGHUP (its terminal closed)", signal(SIGHUP)},
+        {"SIGINT (Ctrl+C)", signal(SIGINT)},
+        {"its window destroyed from outside",
+         [this](SettingsProgram &, const SettingsProgram::Placed &window) {
+             x.xdotool({u"windowclose"_s, window.id});
+         }},
+    };
+    for (const auto &[how, end] : ends) {
+        SCOPED_TRACE(how);
+        saveJobAndLoginItem();
+        SettingsProgram::Placed window;
+        const auto program = openedWindow(window);
+        ASSERT_FALSE(window.id.isEmpty()) << program->outcome();
+        ASSERT_EQ(programsLoginItems(), QStringList());
+
+        end(*program, window);
+        ASSERT_EQ(program->exitCode(), 0) << program->outcome();
+        EXPECT_EQ(program->errorOutput(), QString());
+        expectClosedWithJobAndLoginItem();
+    }
+}
+
+// The X server ends under the program (as at logout): the Close steps need no display.
+TEST_F(TigerProgram, TheXServerEndingClosesTheWindowFirst)
+{
+    saveJobAndLoginItem();
+    SettingsProgram::Placed window;
+    const auto program = openedWindow(window);
+    ASSERT_FALSE(window.id.isEmpty()) << program->outcome();
+
+    x.end();
+    ASSERT_EQ(program->exitCode(), 0) << program->outcome();
+    expectClosedWithJobAndLoginItem();
+}
+
+// The daily box ticked as the first click after the window opened, when the click has not made
+// the window the active one yet: the hour typed next lands in the hours field.
+TEST_F(TigerProgram, TickingTheDailyBoxLetsTheHourBeTypedAtOnce)
+{
+    writeSettings(false);
+    SettingsProgram::Placed window;
+    const auto program = openedWindow(window);
+    ASSERT_FALSE(window.id.isEmpty()) << program->outcome();
+
+    program->click(window, dailyBox);
+    program->typeText(u"09"_s);
+    program->click(window, tigerSettingsLayout.closeButton);
+    ASSERT_EQ(program->exitCode(), 0) << program->outcome();
+    EXPECT_EQ(savedSettings({u"OpenTarnivelAtSetTime"_s, u"HoursField"_s}), settingsKeys.join(u' ') + u"\nTrue 09\n"_s);
+    EXPECT_EQ(programsJobLines(), QStringList{jobLine(u"09"_s)});
 }
 
 TEST_F(TigerProgram, QuitClosesTheSettingsWindowFirst)
 {
     writeSettings();
-    const auto program = settingsProgram();
-    ASSERT_TRUE(program->start());
-    const auto window = program->settingsWindow(tigerSettingsLayout.contentHeight);
+    SettingsProgram::Placed window;
+    const auto program = openedWindow(window);
     ASSERT_FALSE(window.id.isEmpty()) << program->outcome();
-    QFile::remove(settingsPath()); // read by now; closing writes it anew
     program->pressKeys(window, u"ctrl+q"_s);
     ASSERT_EQ(program->exitCode(), 0) << program->outcome();
     EXPECT_EQ(savedSettings(), settingsKeys.join(u' ') + u"\nTrue 191\n"_s);
@@ -171,7 +260,7 @@ TEST_F(TigerProgram, ShowsItsMenuBarAndTheWelcomeWindowInFrontAndCtrlWEndsIt)
 
     // The File menu opens from the window's menu bar, above everything.
     const QStringList before = x.stackingOrder();
-    program->clickAt(window.frame.topLeft() + QPoint(20, 8));
+    program->clickAt(window, window.frame.topLeft() + QPoint(20, 8));
     const auto menuOpened = [&] {
         const QStringList now = x.stackingOrder();
         return !now.isEmpty() && !before.contains(now.last());

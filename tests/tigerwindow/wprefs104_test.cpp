@@ -334,26 +334,41 @@ TEST_F(TigerWindowTest, TheDailyOptionEnablesTheTimeFieldsAndSelectsTheHours)
     EXPECT_FALSE(enabled(u"eMinutesField"_s));
     EXPECT_EQ(field(u"eHoursField"_s)->text(), u"07"_s);
 
+    // Set before the window shows (the settings loading in its Open event): the focus stays put.
+    window->hide();
     window->setValue(u"cOpenTarnivelAtSetTime"_s, true);
+    window->show();
     EXPECT_TRUE(enabled(u"eHoursField"_s));
     EXPECT_TRUE(enabled(u"eMinutesField"_s));
     EXPECT_EQ(field(u"eHoursField"_s)->selectionStart(), 0);
     EXPECT_EQ(field(u"eHoursField"_s)->selectedText(), u"07"_s);
-    // Set while the person is not at the window (the settings loading): the focus stays put.
     EXPECT_NE(window->focusWidget(), field(u"eHoursField"_s));
 }
 
+// Whether or not the window was the active one: the first click on a window need not have made
+// it active yet.
 TEST_F(TigerWindowTest, TickingTheDailyOptionLetsTheHourBeTypedAtOnce)
 {
-    field(u"eHoursField"_s)->setText(u"07"_s);
-    window->setValue(u"cOpenTarnivelAtSetTime"_s, false);
-    activate();
-    ASSERT_TRUE(testsupport::press(window, u"cOpenTarnivelAtSetTime"_s));
+    QWidget elsewhere; // the window that was active before
+    for (const bool activeBefore : {true, false}) {
+        SCOPED_TRACE(activeBefore ? "the window active" : "the window not active yet");
+        field(u"eHoursField"_s)->setText(u"07"_s);
+        window->setValue(u"cOpenTarnivelAtSetTime"_s, false);
+        if (activeBefore) {
+            activate();
+        } else {
+            elsewhere.show();
+            elsewhere.activateWindow();
+            QApplication::setActiveWindow(&elsewhere);
+        }
+        ASSERT_TRUE(testsupport::press(window, u"cOpenTarnivelAtSetTime"_s));
+        QCoreApplication::processEvents();
 
-    EXPECT_EQ(QApplication::focusWidget(), field(u"eHoursField"_s));
-    QTest::keyClicks(QApplication::focusWidget(), u"09"_s);
-    EXPECT_EQ(field(u"eHoursField"_s)->text(), u"09"_s);
-    EXPECT_EQ(ui.beeps, 0);
+        ASSERT_EQ(QApplication::focusWidget(), field(u"eHoursField"_s));
+        QTest::keyClicks(QApplication::focusWidget(), u"09"_s);
+        EXPECT_EQ(field(u"eHoursField"_s)->text(), u"09"_s);
+        EXPECT_EQ(ui.beeps, 0);
+    }
 }
 
 struct TypingCase {
