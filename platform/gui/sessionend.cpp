@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QSessionManager>
 #include <QThread>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -85,6 +86,10 @@ void quitAsQuitDoes()
 SessionEnd::SessionEnd()
 {
     connect(&m_signals, &TerminationSignals::received, this, [] { quitAsQuitDoes(); });
+    // Qt would have the session manager start the program again at the next login; the settings
+    // window opens only when the user starts it.
+    connect(qGuiApp, &QGuiApplication::saveStateRequest, this,
+            [](QSessionManager &manager) { manager.setRestartHint(QSessionManager::RestartNever); });
     QCoreApplication::instance()->installNativeEventFilter(this);
     handlerBefore = qInstallMessageHandler(watchForLostDisplay);
 }
