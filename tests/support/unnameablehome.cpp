@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <dirent.h>
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,13 @@ void collect(const QByteArray &folder, const QByteArray &prefix, QList<QByteArra
     ::closedir(dir);
 }
 
+// Whatever cannot go stays for the temporary folder's own removal to try; the walk goes on.
+int removeEntry(const char *path, const struct stat *, int, struct FTW *)
+{
+    ::remove(path);
+    return 0;
+}
+
 void makeFolders(const QByteArray &path)
 {
     for (qsizetype slash = path.indexOf('/', 1); slash > 0; slash = path.indexOf('/', slash + 1))
@@ -40,6 +48,11 @@ UnnameableHome::UnnameableHome()
     : m_path(QFile::encodeName(m_place.path()) + "/h\xe9\xff")
 {
     ::mkdir(m_path.constData(), 0755);
+}
+
+UnnameableHome::~UnnameableHome()
+{
+    ::nftw(m_path.constData(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 bool UnnameableHome::writeFile(const QByteArray &relative, const QByteArray &contents) const

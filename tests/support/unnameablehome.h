@@ -14,6 +14,9 @@ namespace testsupport {
 class UnnameableHome {
 public:
     UnnameableHome();
+    // Removes the home first: the temporary folder's own removal names its entries as text and
+    // cannot reach a name that is not.
+    ~UnnameableHome();
 
     QByteArray path() const { return m_path; }
     // Writes a file below the home, creating its folders; whether it was written whole.
