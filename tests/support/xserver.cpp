@@ -215,6 +215,11 @@ QRect viewableGeometry(const QString &id, const QString &display)
 }
 } // namespace
 
+bool XServer::isViewable(const QString &id) const
+{
+    return !viewableGeometry(id, m_display).isEmpty();
+}
+
 bool XServer::screenshot(const QString &pngPath) const
 {
     QTemporaryDir work;

@@ -48,6 +48,8 @@ public:
     QString windowUnderPointer() const;
     // The top-level windows in stacking order, bottom first (ids as decimal texts).
     QStringList stackingOrder() const;
+    // Whether the window is mapped and all its ancestors are: whether it shows.
+    bool isViewable(const QString &id) const;
     // Writes a PNG of the whole screen, every viewable window as it shows; returns whether it
     // was written.
     bool screenshot(const QString &pngPath) const;

@@ -261,14 +261,26 @@ TEST_F(TigerProgram, ShowsItsMenuBarAndTheWelcomeWindowInFrontAndCtrlWEndsIt)
     // The File menu opens from the window's menu bar, above everything.
     const QStringList before = x.stackingOrder();
     program->clickAt(window, window.frame.topLeft() + QPoint(20, 8));
+    QString menu;
     const auto menuOpened = [&] {
         const QStringList now = x.stackingOrder();
-        return !now.isEmpty() && !before.contains(now.last());
+        if (now.isEmpty() || before.contains(now.last()) || !x.isViewable(now.last()))
+            return false;
+        menu = now.last();
+        return true;
     };
-    EXPECT_TRUE(testsupport::pollUntil(menuOpened)) << "no menu opened from the menu bar";
+    ASSERT_TRUE(testsupport::pollUntil(menuOpened)) << "no menu opened from the menu bar";
     QThread::msleep(300); // painted, for the picture's sake
     EXPECT_TRUE(x.screenshot(QStringLiteral(TARNIVEL_BUILD_DIR "/tiger-window-file-menu.png")));
-    x.xdotool({u"key"_s, u"Escape"_s});
+    // While the menu shows it takes every key, Ctrl+W below too: Escape until it has gone (the
+    // window has no button that Escape would press).
+    const auto menuClosed = [&] {
+        if (!x.isViewable(menu))
+            return true;
+        x.xdotool({u"key"_s, u"Escape"_s});
+        return false;
+    };
+    ASSERT_TRUE(testsupport::pollUntil(menuClosed)) << "the menu did not close";
 
     program->pressKeys(window, u"ctrl+w"_s);
     EXPECT_EQ(program->exitCode(), 0) << program->outcome();
