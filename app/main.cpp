@@ -1,5 +1,5 @@
 #include "app/app.h"
-#include "platform/core/specialfolders.h"
+#include "platform/core/folders.h"
 #include "platform/core/singleinstance.h"
 #include "platform/gui/sessionend.h"
 #include "prefstore/xmlpreferences.h"

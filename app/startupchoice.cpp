@@ -1,7 +1,7 @@
 #include "startupchoice.h"
 
 #include "platform/core/shellpath.h"
-#include "platform/core/specialfolders.h"
+#include "platform/core/folders.h"
 
 #include <QDir>
 #include <QFileInfo>

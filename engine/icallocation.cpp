@@ -1,6 +1,6 @@
 #include "icallocation.h"
 
-#include "platform/core/specialfolders.h"
+#include "platform/core/folders.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "iconcache.h"
 
-#include "platform/core/specialfolders.h"
+#include "platform/core/folders.h"
 
 #include <QDir>
 #include <QFileInfo>

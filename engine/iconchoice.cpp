@@ -1,6 +1,6 @@
 #include "iconchoice.h"
 
-#include "platform/core/specialfolders.h"
+#include "platform/core/folders.h"
 #include "platform/core/textnumber.h"
 
 #include <cmath>

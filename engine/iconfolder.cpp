@@ -1,6 +1,6 @@
 #include "iconfolder.h"
 
-#include "platform/core/specialfolders.h"
+#include "platform/core/folders.h"
 
 namespace tiger {
 

@@ -5,7 +5,7 @@
 #include "engine/iconcache.h"
 #include "platform/core/applicationlookup.h"
 #include "platform/core/shellpath.h"
-#include "platform/core/specialfolders.h"
+#include "platform/core/folders.h"
 #include "platform/core/ui.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "launchagent.h"
 
 #include "platform/core/shellrunner.h"
-#include "platform/core/specialfolders.h"
+#include "platform/core/folders.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "oldsettingsfile.h"
 
 #include "platform/core/resourcefork.h"
-#include "platform/core/specialfolders.h"
+#include "platform/core/folders.h"
 
 #include <QFileInfo>
 

@@ -4,7 +4,7 @@
 #include "engine/launchagent.h"
 #include "leopard/engine/iconchoice105.h"
 #include "leopard/wprefs105controls.h"
-#include "platform/core/specialfolders.h"
+#include "platform/core/folders.h"
 #include "platform/core/ui.h"
 #include "platform/gui/application.h"
 

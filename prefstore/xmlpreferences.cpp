@@ -3,7 +3,7 @@
 #include "containers.h"
 #include "xmldictionary.h"
 
-#include "platform/core/specialfolders.h"
+#include "platform/core/folders.h"
 #include "platform/core/ui.h"
 
 #include <QDir>

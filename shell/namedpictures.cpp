@@ -1,7 +1,7 @@
 #include "namedpictures.h"
 
 #include "platform/core/bundle.h"
-#include "platform/core/specialfolders.h"
+#include "platform/core/folders.h"
 
 #include <QDir>
 

@@ -10,7 +10,7 @@
 #include "engine/settingsfile.h"
 #include "engine/tigersettingsfile.h"
 #include "platform/core/bundle.h"
-#include "platform/core/specialfolders.h"
+#include "platform/core/folders.h"
 #include "platform/core/ui.h"
 #include "switcher/menu.h"
 

@@ -1,4 +1,4 @@
-#include "platform/core/specialfolders.h"
+#include "platform/core/folders.h"
 #include "platform/gui/application.h"
 #include "prefstore/xmlpreferences.h"
 #include "scriptwrappers/scriptwrappers.h"

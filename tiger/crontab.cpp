@@ -3,7 +3,7 @@
 #include "platform/core/privatefile.h"
 #include "platform/core/shellpath.h"
 #include "platform/core/shellrunner.h"
-#include "platform/core/specialfolders.h"
+#include "platform/core/folders.h"
 #include "platform/core/ui.h"
 
 #include <QDir>

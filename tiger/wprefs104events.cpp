@@ -5,7 +5,7 @@
 
 #include "engine/icallocation.h"
 #include "engine/tigersettingsfile.h"
-#include "platform/core/specialfolders.h"
+#include "platform/core/folders.h"
 #include "platform/gui/application.h"
 #include "scriptwrappers/scriptwrappers.h"
 #include "tiger/loginitems.h"

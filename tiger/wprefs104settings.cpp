@@ -7,7 +7,7 @@
 #include "engine/launchagent.h"
 #include "engine/tigersettingsfile.h"
 #include "platform/core/bundle.h"
-#include "platform/core/specialfolders.h"
+#include "platform/core/folders.h"
 #include "platform/core/textnumber.h"
 #include "shell/appflags.h"
 #include "shell/macpadversionchecksocket.h"

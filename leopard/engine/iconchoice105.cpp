@@ -2,7 +2,7 @@
 
 #include "engine/icallocation.h"
 #include "leopard/engine/iconinstall105.h"
-#include "platform/core/specialfolders.h"
+#include "platform/core/folders.h"
 
 namespace leopard {
 

@@ -1,7 +1,7 @@
 #include "iconinstall105.h"
 
 #include "platform/core/shellpath.h"
-#include "platform/core/specialfolders.h"
+#include "platform/core/folders.h"
 
 namespace leopard {
 

@@ -1,7 +1,7 @@
 #include "bundle.h"
 
 #include "plistfile.h"
-#include "specialfolders.h"
+#include "folders.h"
 
 #include <QCoreApplication>
 

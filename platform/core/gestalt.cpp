@@ -1,7 +1,7 @@
 #include "gestalt.h"
 
 #include "plistfile.h"
-#include "specialfolders.h"
+#include "folders.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "scriptrunner.h"
 
 #include "processsnapshot.h"
-#include "specialfolders.h"
+#include "folders.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "engine/icallocation.h"
 #include "enginefixture.h"
-#include "platform/core/specialfolders.h"
+#include "platform/core/folders.h"
 #include "support/qtprinters.h"
 
 #include <QDir>

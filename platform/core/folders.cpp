@@ -1,4 +1,4 @@
-#include "specialfolders.h"
+#include "folders.h"
 
 #include <QDir>
 #include <QFile>
