@@ -203,6 +203,28 @@ TEST_F(CopyTools, DittoNeverReadsItsSourceThroughALink)
     }
 }
 
+// Written in place, the icon takes the new icon's mode as far as its owner may give it, and no
+// more: a set-user-ID or set-group-ID bit of another owner's program (root's here) does not come
+// with the bytes.
+TEST_F(CopyTools, AFileWrittenInPlaceTakesNoSetIdBitOfAnotherOwner)
+{
+    if (!testsupport::runningAsRoot())
+        GTEST_SKIP() << "needs root to own the program and to give the icon to another user";
+    const passwd *nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    const QString program = icons() + QStringLiteral("/program");
+    writeFile(program, "#!/bin/sh\n");
+    setMode(program, 06755);
+    makeWritableInReadOnlyFolder(target(), oldBytes);
+    ASSERT_EQ(::chown(QFile::encodeName(target()).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+    const ino_t inode = inodeOf(target());
+    const ProcessResult result = runTool(QStringLiteral("ditto"), {program, target()}, testsupport::unprivilegedPrefix());
+    EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    EXPECT_EQ(readFile(target()), QByteArray("#!/bin/sh\n"));
+    EXPECT_EQ(inodeOf(target()), inode);
+    EXPECT_EQ(modeOf(target()), mode_t(0755));
+}
+
 // Where only the file may be written (root's folder, a file writable by its group), ditto writes
 // the file itself, cut to the new length; anything there that is not a regular file it may write
 // fails the copy, promptly and without touching what a link names.
