@@ -203,6 +203,36 @@ TEST_F(CopyTools, DittoNeverReadsItsSourceThroughALink)
     }
 }
 
+// Another user swaps the source for a link to a file of theirs, back and forth, while ditto runs:
+// whatever ditto saw when it looked, it opens the source without following a link, so the copy
+// fails or holds the icon, never the file the link names. strace slows each of ditto's calls, so
+// that swaps fall between its look and its open.
+TEST_F(CopyTools, DittoNeverReadsASourceSwappedForALink)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+        GTEST_SKIP() << "needs strace to slow ditto down between its calls";
+    const QString other = folder.filePath(QStringLiteral("another's file"));
+    const QString spare = icons() + QStringLiteral("/spare");
+    writeFile(other, "another's file");
+    ASSERT_TRUE(QFile::link(other, spare));
+    std::atomic<bool> stop = false;
+    std::thread swapper([&] {
+        const QByteArray icon = QFile::encodeName(newIcon());
+        const QByteArray link = QFile::encodeName(spare);
+        while (!stop)
+            ::renameat2(AT_FDCWD, icon.constData(), AT_FDCWD, link.constData(), RENAME_EXCHANGE);
+    });
+    const QStringList prefix = {QStringLiteral("strace"), QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+                                QStringLiteral("/dev/null"), QStringLiteral("-e"), QStringLiteral("inject=%file,%desc:delay_exit=2000")};
+    int copied = 0;
+    for (int run = 0; run < 40 && readFile(target()) != "another's file"; ++run)
+        copied += runTool(QStringLiteral("ditto"), {newIcon(), target()}, prefix).exitCode == 0;
+    stop = true;
+    swapper.join();
+    EXPECT_NE(readFile(target()), QByteArray("another's file"));
+    EXPECT_GT(copied, 0);
+}
+
 // Written in place, the icon takes the new icon's mode as far as its owner may give it, and no
 // more: a set-user-ID or set-group-ID bit of another owner's program (root's here) does not come
 // with the bytes.
@@ -295,17 +325,23 @@ TEST_F(CopyTools, DittoInPlaceWaitsWhileAnotherCopyHoldsTheFile)
     EXPECT_TRUE(readFile(target()) == newBytes);
 }
 
-// Anyone who may read a file may lock it and keep the lock: a copy in place waits for it a few
-// seconds at most, then fails and leaves the file as it was.
+// Anyone who may read a file may lock it and keep the lock: a copy in place waits for it 5 seconds,
+// then fails and leaves the file as it was. (The upper bound leaves a loaded machine time to start
+// the program, but not the minute that a longer wait would take.)
 TEST_F(CopyTools, DittoInPlaceGivesUpOnALockKeptTooLong)
 {
     makeWritableInReadOnlyFolder(target(), oldBytes);
     const int held = ::open(QFile::encodeName(target()).constData(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_SH), 0);
+    QElapsedTimer waited;
+    waited.start();
     const ProcessResult result = runTool(QStringLiteral("ditto"), {newIcon(), target()}, testsupport::unprivilegedPrefix());
+    const qint64 waitedMs = waited.elapsed();
     ::close(held);
     EXPECT_FALSE(result.timedOut);
+    EXPECT_GE(waitedMs, 4500);
+    EXPECT_LT(waitedMs, 30000);
     EXPECT_NE(result.exitCode, 0);
     EXPECT_TRUE(result.standardError.contains(QStringLiteral("held by another program"))) << result.standardError.toStdString();
     EXPECT_TRUE(readFile(target()) == oldBytes);
