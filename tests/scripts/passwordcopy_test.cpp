@@ -204,6 +204,25 @@ TEST_F(PasswordCopy, ModeGroupAndOwnerCommandsGiveNoSetIdBits)
     }
 }
 
+// Where hard links to another's files may be made (fs.protected_hardlinks off), a user who may
+// write into iCal's Resources could give one of root's files the icon's name between the copy and
+// the commands after it. With administrator rights they leave a file with other names alone.
+TEST_F(PasswordCopy, ModeGroupAndOwnerCommandsLeaveAFileWithOtherNamesAlone)
+{
+    const QString rootsFile = path(QStringLiteral("root's file"));
+    writeFile(rootsFile, "root's secret");
+    setOwner(rootsFile, 4242, 0);
+    setMode(rootsFile, 0600);
+    ASSERT_EQ(::link(bytesOf(rootsFile).constData(), bytesOf(target()).constData()), 0);
+    const Look before = lookAt(rootsFile);
+    for (const auto &[name, value] : {std::pair{"chmod", "664"}, std::pair{"chgrp", "80"}, std::pair{"chown", "0"}}) {
+        const ProcessResult result = runTool(QLatin1String(name), {QLatin1String(value), target()});
+        EXPECT_NE(result.exitCode, 0) << name;
+        EXPECT_TRUE(result.standardError.contains(QLatin1String("other names"))) << name << ": " << result.standardError.toStdString();
+    }
+    EXPECT_EQ(lookAt(rootsFile), before);
+}
+
 // A member of the group that may write into iCal's Contents (the asker's group here, which another
 // account shares) renames Resources away and puts a link to a folder of their choice in its place:
 // here root's own folder, with root's private file under the icon's name. None of the four

@@ -21,6 +21,7 @@ const char *describe(int error)
     case notAFolder: return "not a folder, left alone";
     case unknownAsker: return "the user who asked for the copy is not known here";
     case anothersLink: return "a symbolic link on the way that root does not own, not followed";
+    case otherNames: return "a file with other names (hard links), left alone";
     case setIdMode: return "set-user-ID and set-group-ID are not given with administrator rights";
     default: return strerror(error);
     }

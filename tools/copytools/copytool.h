@@ -10,9 +10,10 @@
  * file (a FIFO, a device), a symbolic link where none is followed, a lock that another program
  * held beyond the wait's bound, a folder where a file was asked for and the other way round, a
  * user who asked for a copy with administrator rights and is not known here, a link on the way
- * that administrator rights do not follow (pathwalk.h), and a set-user-ID or set-group-ID mode
- * asked for with administrator rights. */
-enum { notRegular = 100000, aLink, heldByAnother, aFolder, notAFolder, unknownAsker, anothersLink, setIdMode };
+ * that administrator rights do not follow (pathwalk.h), a file with more names than the one given
+ * where administrator rights would change it, and a set-user-ID or set-group-ID mode asked for with
+ * administrator rights. */
+enum { notRegular = 100000, aLink, heldByAnother, aFolder, notAFolder, unknownAsker, anothersLink, otherNames, setIdMode };
 
 /* The text of an error, ours or the system's. */
 const char *describe(int error);

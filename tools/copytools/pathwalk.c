@@ -173,7 +173,14 @@ int openItself(const char *path, struct stat *info)
         return -1;
     const int fd = openat(folder, *name ? name : ".", O_PATH | O_NOFOLLOW | O_CLOEXEC);
     closeKeepingError(folder);
-    if (fd >= 0 && fstat(fd, info) != 0)
+    if (fd < 0)
+        return -1;
+    uid_t asker = 0;
+    if (fstat(fd, info) != 0)
         return closeKeepingError(fd);
+    if (S_ISREG(info->st_mode) && info->st_nlink > 1 && administratorRightsFor(&asker) > 0) {
+        errno = otherNames;
+        return closeKeepingError(fd);
+    }
     return fd;
 }

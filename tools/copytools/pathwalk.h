@@ -34,6 +34,8 @@ int openFolderOf(const char *path, const char **name, int how);
 
 /* Opens the path itself, a symbolic link at its end included, without following that link and
  * without reading or writing it (O_PATH), its folders as openFolderOf, so that a tool changes
- * exactly the file it looked at, whatever is put at the path meanwhile. Fills `info` from what was
- * opened. Returns the descriptor, or -1. */
+ * exactly the file it looked at, whatever is put at the path meanwhile. With administrator rights
+ * a regular file with other names fails with otherNames: where hard links to another's files may
+ * be made (fs.protected_hardlinks off), one of root's files could have been given the icon's name.
+ * Fills `info` from what was opened. Returns the descriptor, or -1. */
 int openItself(const char *path, struct stat *info);
