@@ -49,6 +49,38 @@ ino_t inodeOf(const QString &path)
 
 void setMode(const QString &path, mode_t mode) { ::chmod(QFile::encodeName(path).constData(), mode); }
 
+// While it lives, another user's work in a folder they may write: a thread swaps two names back and
+// forth.
+class Swapping {
+public:
+    Swapping(const QString &one, const QString &other)
+        : m_one(QFile::encodeName(one)), m_other(QFile::encodeName(other)), m_thread([this] {
+              while (!m_stop)
+                  ::renameat2(AT_FDCWD, m_one.constData(), AT_FDCWD, m_other.constData(), RENAME_EXCHANGE);
+          })
+    {
+    }
+    ~Swapping()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    const QByteArray m_one;
+    const QByteArray m_other;
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread;
+};
+
+// strace in front of a tool, slowing each of its calls on files down, so that the swaps of a
+// Swapping fall between them.
+QStringList slowedDown()
+{
+    return {QStringLiteral("strace"), QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+            QStringLiteral("/dev/null"), QStringLiteral("-e"), QStringLiteral("inject=%file,%desc:delay_exit=2000")};
+}
+
 // A folder that everyone may reach; "icons" holds the new icon, "iCal" the targets. Where a test
 // makes "iCal" read-only, an unprivileged user (nobody when the tests run as root, else the user
 // running them) may write its files but not the folder.
@@ -215,20 +247,12 @@ TEST_F(CopyTools, DittoNeverReadsASourceSwappedForALink)
     const QString spare = icons() + QStringLiteral("/spare");
     writeFile(other, "another's file");
     ASSERT_TRUE(QFile::link(other, spare));
-    std::atomic<bool> stop = false;
-    std::thread swapper([&] {
-        const QByteArray icon = QFile::encodeName(newIcon());
-        const QByteArray link = QFile::encodeName(spare);
-        while (!stop)
-            ::renameat2(AT_FDCWD, icon.constData(), AT_FDCWD, link.constData(), RENAME_EXCHANGE);
-    });
-    const QStringList prefix = {QStringLiteral("strace"), QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
-                                QStringLiteral("/dev/null"), QStringLiteral("-e"), QStringLiteral("inject=%file,%desc:delay_exit=2000")};
     int copied = 0;
-    for (int run = 0; run < 40 && readFile(target()) != "another's file"; ++run)
-        copied += runTool(QStringLiteral("ditto"), {newIcon(), target()}, prefix).exitCode == 0;
-    stop = true;
-    swapper.join();
+    {
+        const Swapping swapping(newIcon(), spare);
+        for (int run = 0; run < 40 && readFile(target()) != "another's file"; ++run)
+            copied += runTool(QStringLiteral("ditto"), {newIcon(), target()}, slowedDown()).exitCode == 0;
+    }
     EXPECT_NE(readFile(target()), QByteArray("another's file"));
     EXPECT_GT(copied, 0);
 }
@@ -561,22 +585,13 @@ TEST_F(CopyTools, ChmodNeverReachesALinkSwappedIn)
     ASSERT_GE(icon, 0);
     const QByteArray iconItself = "/proc/self/fd/" + QByteArray::number(icon);
 
-    std::atomic<bool> stop = false;
-    std::thread swapper([&] {
-        const QByteArray icon = QFile::encodeName(target());
-        const QByteArray other = QFile::encodeName(spare);
-        while (!stop)
-            ::renameat2(AT_FDCWD, icon.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE);
-    });
-    QStringList prefix = testsupport::unprivilegedPrefix();
-    prefix << QStringLiteral("strace") << QStringLiteral("-f") << QStringLiteral("-qq") << QStringLiteral("-o")
-           << QStringLiteral("/dev/null") << QStringLiteral("-e") << QStringLiteral("inject=%file,%desc:delay_exit=2000");
-    for (int run = 0; run < 40 && modeOf(privateFile) == 0600; ++run) {
-        ::chmod(iconItself.constData(), 0);
-        runTool(QStringLiteral("chmod"), {QStringLiteral("664"), target()}, prefix);
+    {
+        const Swapping swapping(target(), spare);
+        for (int run = 0; run < 40 && modeOf(privateFile) == 0600; ++run) {
+            ::chmod(iconItself.constData(), 0);
+            runTool(QStringLiteral("chmod"), {QStringLiteral("664"), target()}, testsupport::unprivilegedPrefix() + slowedDown());
+        }
     }
-    stop = true;
-    swapper.join();
     ::close(icon);
     EXPECT_EQ(modeOf(privateFile), mode_t(0600));
     EXPECT_EQ(readFile(privateFile), QByteArray("private"));
