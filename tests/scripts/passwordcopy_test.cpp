@@ -152,12 +152,15 @@ TEST_F(PasswordCopy, NoCopyHasASetIdBitThatWouldGiveMore)
 }
 
 // A whole folder copied with administrator rights: neither the folder it makes nor anything in it
-// keeps either bit.
-TEST_F(PasswordCopy, AFolderCopyHasNoSetIdBits)
+// keeps either bit, and a link in it is the asker's, as its text is (one of root's would be
+// followed by later copies with those rights).
+TEST_F(PasswordCopy, AFolderCopyHasNoSetIdBitsAndNoLinkOfRoots)
 {
     const QString source = icons() + QStringLiteral("/set");
     writeFile(source + QStringLiteral("/program"), "#!/bin/sh\n");
     QDir().mkpath(source + QStringLiteral("/inner"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/etc"), source + QStringLiteral("/link")));
+    setOwner(source + QStringLiteral("/link"), asker->uid(), asker->gid());
     for (const auto &[relative, mode] : {std::pair{"", 02775}, std::pair{"/program", 04755}, std::pair{"/inner", 06755}}) {
         setOwner(source + QLatin1String(relative), asker->uid(), asker->gid());
         setMode(source + QLatin1String(relative), mode_t(mode));
@@ -169,6 +172,8 @@ TEST_F(PasswordCopy, AFolderCopyHasNoSetIdBits)
     EXPECT_EQ(modeOf(copy + QStringLiteral("/program")), mode_t(0755));
     EXPECT_EQ(modeOf(copy + QStringLiteral("/inner")), mode_t(0755));
     EXPECT_EQ(readFile(copy + QStringLiteral("/program")), QByteArray("#!/bin/sh\n"));
+    EXPECT_EQ(QFileInfo(copy + QStringLiteral("/link")).symLinkTarget(), QStringLiteral("/etc"));
+    EXPECT_EQ(lookAt(copy + QStringLiteral("/link")).owner, asker->uid());
 }
 
 // chmod gives no set-user-ID or set-group-ID mode with administrator rights, before anything

@@ -86,6 +86,14 @@ static int createLink(int folder, const char *temporary, const void *target)
     return symlinkat((const char *)target, folder, temporary);
 }
 
+/* A link made with administrator rights belongs to the user who asked for it, as its text does:
+ * a link of root's would be followed by later copies with those rights (pathwalk.h). */
+static int giveLinkToAsker(int folder, const char *temporary)
+{
+    uid_t asker = 0;
+    return administratorRightsFor(&asker) <= 0 || fchownat(folder, temporary, asker, (gid_t)-1, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 static int copyLink(const struct Place *from, const struct Place *to)
 {
     char target[PATH_MAX];
@@ -95,7 +103,7 @@ static int copyLink(const struct Place *from, const struct Place *to)
     }
     char temporary[NAME_MAX + 1];
     int copied = createBeside(to->folder, to->name, temporary, createLink, target) == 0;
-    if (copied && renameat(to->folder, temporary, to->folder, to->name) != 0) {
+    if (copied && (!giveLinkToAsker(to->folder, temporary) || renameat(to->folder, temporary, to->folder, to->name) != 0)) {
         const int error = errno;
         unlinkat(to->folder, temporary, 0);
         errno = error;
