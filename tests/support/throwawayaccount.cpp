@@ -11,7 +11,7 @@
 namespace testsupport {
 
 ThrowawayAccount::ThrowawayAccount(const QString &prefix)
-    : m_name(prefix + QString::number(QCoreApplication::applicationPid() % 100000))
+    : m_name(prefix + QString::number(QCoreApplication::applicationPid()))
 {
     if (!runningAsRoot())
         return;

@@ -13,7 +13,17 @@
  * that administrator rights do not follow (pathwalk.h), a file with more names than the one given
  * where administrator rights would change it, and a set-user-ID or set-group-ID mode asked for with
  * administrator rights. */
-enum { notRegular = 100000, aLink, heldByAnother, aFolder, notAFolder, unknownAsker, anothersLink, otherNames, setIdMode };
+enum {
+    notRegular = 100000,
+    aLink,
+    heldByAnother,
+    aFolder,
+    notAFolder,
+    unknownAsker,
+    anothersLink,
+    otherNames,
+    setIdMode
+};
 
 /* The text of an error, ours or the system's. */
 const char *describe(int error);

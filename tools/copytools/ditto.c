@@ -91,7 +91,8 @@ static int createLink(int folder, const char *temporary, const void *target)
 static int giveLinkToAsker(int folder, const char *temporary)
 {
     uid_t asker = 0;
-    return administratorRightsFor(&asker) <= 0 || fchownat(folder, temporary, asker, (gid_t)-1, AT_SYMLINK_NOFOLLOW) == 0;
+    return administratorRightsFor(&asker) <= 0
+        || fchownat(folder, temporary, asker, (gid_t)-1, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 static int copyLink(const struct Place *from, const struct Place *to)
@@ -103,7 +104,8 @@ static int copyLink(const struct Place *from, const struct Place *to)
     }
     char temporary[NAME_MAX + 1];
     int copied = createBeside(to->folder, to->name, temporary, createLink, target) == 0;
-    if (copied && (!giveLinkToAsker(to->folder, temporary) || renameat(to->folder, temporary, to->folder, to->name) != 0)) {
+    if (copied
+        && (!giveLinkToAsker(to->folder, temporary) || renameat(to->folder, temporary, to->folder, to->name) != 0)) {
         const int error = errno;
         unlinkat(to->folder, temporary, 0);
         errno = error;
@@ -210,8 +212,8 @@ static char *withoutTrailingSlashes(const char *path)
     return trimmed;
 }
 
-/* The folder that holds `place->path`, opened by `open`; a path that is only "/" names that folder
- * itself. 0 after a complaint. */
+/* The folder that holds `place->path`, opened by `openFolder`; a path that is only "/" names that
+ * folder itself. 0 after a complaint. */
 static int openPlace(struct Place *place, int (*openFolder)(const char *, const char **))
 {
     place->folder = openFolder(place->path, &place->name);
