@@ -12,7 +12,7 @@ JOBS ?= $(shell nproc)
 # Test and demo builds always name a loopback host for the maker's web server.
 WEB_HOST ?= 127.0.0.1:8765
 
-.PHONY: all deps configure build test sanitize fuzz demo artwork-sheet screenshots desktop-screenshots clean
+.PHONY: all deps configure build test test-without-musl sanitize fuzz demo artwork-sheet screenshots desktop-screenshots clean
 
 all: build
 
@@ -27,6 +27,16 @@ build: configure
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The copy tools' tests in a build of its own whose small programs are linked with the system's C
+# library, as where musl is not installed (musl-tools stays installed; the option passes it by),
+# so that this way of building them keeps working. Only what those tests need is built.
+WITHOUT_MUSL_DIR ?= build-without-musl
+test-without-musl: deps
+	bash tools/configure.sh $(WITHOUT_MUSL_DIR) -DTARNIVEL_WEB_HOST=$(WEB_HOST) -DTARNIVEL_USE_MUSL=OFF
+	cmake --build $(WITHOUT_MUSL_DIR) -j $(JOBS) --target scripts_tests
+	cd $(WITHOUT_MUSL_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) \
+	  -R '^(CopyTools|CopyScripts|PasswordCopy)\.'
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer, in a folder of its own.
 sanitize: deps
@@ -74,4 +84,4 @@ desktop-screenshots: build
 	bash tools/desktop-screenshots.sh $(BUILD_DIR) docs
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WITHOUT_MUSL_DIR)

@@ -3,6 +3,7 @@
 #include "scriptsupport.h"
 #include "support/mactree.h"
 #include "support/process.h"
+#include "support/throwawayaccount.h"
 
 #include "platform/core/shellpath.h"
 
@@ -249,18 +250,19 @@ TEST_F(CopyScripts, ThePasswordPathNeverWritesThroughALinkEither)
 }
 
 // A copy with administrator rights reads the icon with the rights of the user who asked for it
-// (pkexec names them in PKEXEC_UID; here a stand-in pkexec that runs the commands as root for
-// nobody): the icon replaced by a link to a file only root may read, or an icon in a folder only
-// root may enter, fails the copy, and iCal keeps its icon. An icon that user may read is copied.
+// (pkexec names them in PKEXEC_UID; here a stand-in pkexec that runs the commands as root for an
+// account made for the test, looked up as any ordinary user is): the icon replaced by a link to a
+// file only root may read, or an icon in a folder only root may enter, fails the copy, and iCal
+// keeps its icon. An icon that user may read is copied, in every build of the copy tools.
 TEST_F(CopyScripts, APasswordCopyPublishesNothingTheAskerCouldNotRead)
 {
     if (!testsupport::runningAsRoot())
         GTEST_SKIP() << "needs root to grant the rights and to own the private files";
-    const passwd *nobody = getpwnam("nobody");
-    ASSERT_NE(nobody, nullptr);
+    const testsupport::ThrowawayAccount asker(QStringLiteral("tnvreader"));
+    ASSERT_TRUE(asker.made()) << "useradd could not make an account for the user who asks";
     QTemporaryDir tools;
     writeScript(tools.filePath(QStringLiteral("id")), "echo 1000\n");
-    writeScript(tools.filePath(QStringLiteral("pkexec")), "PKEXEC_UID=" + QByteArray::number(nobody->pw_uid) + " exec \"$@\"\n");
+    writeScript(tools.filePath(QStringLiteral("pkexec")), "PKEXEC_UID=" + QByteArray::number(asker.uid()) + " exec \"$@\"\n");
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", tools.path().toUtf8() + ':' + oldPath);
 

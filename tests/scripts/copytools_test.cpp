@@ -49,6 +49,38 @@ ino_t inodeOf(const QString &path)
 
 void setMode(const QString &path, mode_t mode) { ::chmod(QFile::encodeName(path).constData(), mode); }
 
+// While it lives, another user's work in a folder they may write: a thread swaps two names back and
+// forth.
+class Swapping {
+public:
+    Swapping(const QString &one, const QString &other)
+        : m_one(QFile::encodeName(one)), m_other(QFile::encodeName(other)), m_thread([this] {
+              while (!m_stop)
+                  ::renameat2(AT_FDCWD, m_one.constData(), AT_FDCWD, m_other.constData(), RENAME_EXCHANGE);
+          })
+    {
+    }
+    ~Swapping()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    const QByteArray m_one;
+    const QByteArray m_other;
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread;
+};
+
+// strace in front of a tool, slowing each of its calls on files down, so that the swaps of a
+// Swapping fall between them.
+QStringList slowedDown()
+{
+    return {QStringLiteral("strace"), QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+            QStringLiteral("/dev/null"), QStringLiteral("-e"), QStringLiteral("inject=%file,%desc:delay_exit=2000")};
+}
+
 // A folder that everyone may reach; "icons" holds the new icon, "iCal" the targets. Where a test
 // makes "iCal" read-only, an unprivileged user (nobody when the tests run as root, else the user
 // running them) may write its files but not the folder.
@@ -203,6 +235,50 @@ TEST_F(CopyTools, DittoNeverReadsItsSourceThroughALink)
     }
 }
 
+// Another user swaps the source for a link to a file of theirs, back and forth, while ditto runs:
+// whatever ditto saw when it looked, it opens the source without following a link, so the copy
+// fails or holds the icon, never the file the link names. strace slows each of ditto's calls, so
+// that swaps fall between its look and its open.
+TEST_F(CopyTools, DittoNeverReadsASourceSwappedForALink)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+        GTEST_SKIP() << "needs strace to slow ditto down between its calls";
+    const QString other = folder.filePath(QStringLiteral("another's file"));
+    const QString spare = icons() + QStringLiteral("/spare");
+    writeFile(other, "another's file");
+    ASSERT_TRUE(QFile::link(other, spare));
+    int copied = 0;
+    {
+        const Swapping swapping(newIcon(), spare);
+        for (int run = 0; run < 40 && readFile(target()) != "another's file"; ++run)
+            copied += runTool(QStringLiteral("ditto"), {newIcon(), target()}, slowedDown()).exitCode == 0;
+    }
+    EXPECT_NE(readFile(target()), QByteArray("another's file"));
+    EXPECT_GT(copied, 0);
+}
+
+// Written in place, the icon takes the new icon's mode as far as its owner may give it, and no
+// more: a set-user-ID or set-group-ID bit of another owner's program (root's here) does not come
+// with the bytes.
+TEST_F(CopyTools, AFileWrittenInPlaceTakesNoSetIdBitOfAnotherOwner)
+{
+    if (!testsupport::runningAsRoot())
+        GTEST_SKIP() << "needs root to own the program and to give the icon to another user";
+    const passwd *nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    const QString program = icons() + QStringLiteral("/program");
+    writeFile(program, "#!/bin/sh\n");
+    setMode(program, 06755);
+    makeWritableInReadOnlyFolder(target(), oldBytes);
+    ASSERT_EQ(::chown(QFile::encodeName(target()).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+    const ino_t inode = inodeOf(target());
+    const ProcessResult result = runTool(QStringLiteral("ditto"), {program, target()}, testsupport::unprivilegedPrefix());
+    EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    EXPECT_EQ(readFile(target()), QByteArray("#!/bin/sh\n"));
+    EXPECT_EQ(inodeOf(target()), inode);
+    EXPECT_EQ(modeOf(target()), mode_t(0755));
+}
+
 // Where only the file may be written (root's folder, a file writable by its group), ditto writes
 // the file itself, cut to the new length; anything there that is not a regular file it may write
 // fails the copy, promptly and without touching what a link names.
@@ -273,17 +349,23 @@ TEST_F(CopyTools, DittoInPlaceWaitsWhileAnotherCopyHoldsTheFile)
     EXPECT_TRUE(readFile(target()) == newBytes);
 }
 
-// Anyone who may read a file may lock it and keep the lock: a copy in place waits for it a few
-// seconds at most, then fails and leaves the file as it was.
+// Anyone who may read a file may lock it and keep the lock: a copy in place waits for it 5 seconds,
+// then fails and leaves the file as it was. (The upper bound leaves a loaded machine time to start
+// the program, but not the minute that a longer wait would take.)
 TEST_F(CopyTools, DittoInPlaceGivesUpOnALockKeptTooLong)
 {
     makeWritableInReadOnlyFolder(target(), oldBytes);
     const int held = ::open(QFile::encodeName(target()).constData(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_SH), 0);
+    QElapsedTimer waited;
+    waited.start();
     const ProcessResult result = runTool(QStringLiteral("ditto"), {newIcon(), target()}, testsupport::unprivilegedPrefix());
+    const qint64 waitedMs = waited.elapsed();
     ::close(held);
     EXPECT_FALSE(result.timedOut);
+    EXPECT_GE(waitedMs, 4500);
+    EXPECT_LT(waitedMs, 30000);
     EXPECT_NE(result.exitCode, 0);
     EXPECT_TRUE(result.standardError.contains(QStringLiteral("held by another program"))) << result.standardError.toStdString();
     EXPECT_TRUE(readFile(target()) == oldBytes);
@@ -503,22 +585,13 @@ TEST_F(CopyTools, ChmodNeverReachesALinkSwappedIn)
     ASSERT_GE(icon, 0);
     const QByteArray iconItself = "/proc/self/fd/" + QByteArray::number(icon);
 
-    std::atomic<bool> stop = false;
-    std::thread swapper([&] {
-        const QByteArray icon = QFile::encodeName(target());
-        const QByteArray other = QFile::encodeName(spare);
-        while (!stop)
-            ::renameat2(AT_FDCWD, icon.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE);
-    });
-    QStringList prefix = testsupport::unprivilegedPrefix();
-    prefix << QStringLiteral("strace") << QStringLiteral("-f") << QStringLiteral("-qq") << QStringLiteral("-o")
-           << QStringLiteral("/dev/null") << QStringLiteral("-e") << QStringLiteral("inject=%file,%desc:delay_exit=2000");
-    for (int run = 0; run < 40 && modeOf(privateFile) == 0600; ++run) {
-        ::chmod(iconItself.constData(), 0);
-        runTool(QStringLiteral("chmod"), {QStringLiteral("664"), target()}, prefix);
+    {
+        const Swapping swapping(target(), spare);
+        for (int run = 0; run < 40 && modeOf(privateFile) == 0600; ++run) {
+            ::chmod(iconItself.constData(), 0);
+            runTool(QStringLiteral("chmod"), {QStringLiteral("664"), target()}, testsupport::unprivilegedPrefix() + slowedDown());
+        }
     }
-    stop = true;
-    swapper.join();
     ::close(icon);
     EXPECT_EQ(modeOf(privateFile), mode_t(0600));
     EXPECT_EQ(readFile(privateFile), QByteArray("private"));

@@ -2,6 +2,7 @@
 #include "asker.h"
 
 #include "copytool.h"
+#include "pathwalk.h"
 
 #include <errno.h>
 #include <grp.h>
@@ -47,15 +48,11 @@ static int ownGroups(void)
 static void findAsker(void)
 {
     asker.known = 1;
-    const char *text = getenv("PKEXEC_UID");
     uid_t user = 0;
-    if (geteuid() != 0 || !text)
-        return;
-    if (!parseUser(text, &user)) {
-        asker.error = unknownAsker;
-        return;
-    }
-    if (user == 0)
+    const int rights = administratorRightsFor(&user);
+    if (rights < 0)
+        asker.error = errno;
+    if (rights <= 0)
         return;
     const struct passwd *entry = getpwuid(user);
     if (!entry) {

@@ -147,8 +147,7 @@ int replaceBeside(int folder, const char *name, const struct Content *content, i
         return 0;
     }
     removeLeftBehind(folder, name);
-    int written = writeAt(fd, content->bytes, content->length, 0, NULL)
-               && fchmod(fd, content->info.st_mode & 07777) == 0;
+    int written = writeAt(fd, content->bytes, content->length, 0, NULL) && keepMode(fd, &content->info);
     if (written)
         keepTimes(fd, &content->info);
     written = written && fsync(fd) == 0;

@@ -16,7 +16,7 @@ typedef int (*CreateEntry)(int folder, const char *temporary, const void *what);
 int createBeside(int folder, const char *name, char *temporary, CreateEntry create, const void *what);
 
 /* Writes `content` into a new file beside `name` in `folder`, flushed to disk with the source's
- * mode and times, and renames it over `name`; the files of earlier copies of `name` that were
+ * mode (filebytes.h, keepMode) and times, and renames it over `name`; the files of earlier copies of `name` that were
  * killed go. 0 with errno set when the file was not replaced, and then `refused` says whether only
  * the folder refused (the file itself may still be written in place). */
 int replaceBeside(int folder, const char *name, const struct Content *content, int *refused);

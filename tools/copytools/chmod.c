@@ -2,11 +2,14 @@
  * "chmod octal-mode file...". Each path is opened itself, without following a symbolic link and
  * without needing to read the file, and the mode is set on what was opened: a link at a path given,
  * even one put there while this runs, never passes the mode on to a file elsewhere, and a link
- * fails instead. A file that has the mode already is left alone, so that after a copy made with
+ * fails instead; with administrator rights, a link on the way that root does not own fails too
+ * (pathwalk.h). A file that has the mode already is left alone, so that after a copy made with
  * administrator rights (the icons root's, mode 664) the same command run by the user succeeds
- * rather than failing on another's file. */
+ * rather than failing on another's file. With administrator rights a set-user-ID or set-group-ID
+ * mode is refused before anything changes: root would give it, and the icons need neither. */
 #define _GNU_SOURCE
 #include "copytool.h"
+#include "pathwalk.h"
 
 #include <errno.h>
 #include <stdio.h>
@@ -59,6 +62,11 @@ int main(int argc, char **argv)
     mode_t mode = 0;
     if (argc < 3 || !parseMode(argv[1], &mode))
         return usage("chmod octal-mode file...");
+    uid_t asker = 0;
+    if ((mode & (S_ISUID | S_ISGID)) && administratorRightsFor(&asker) != 0) {
+        complain("chmod", argv[1], describe(setIdMode));
+        return 1;
+    }
     int status = 0;
     for (int i = 2; i < argc; ++i) {
         if (changeMode(argv[i], mode))

@@ -1,7 +1,7 @@
 /* chown for the copy commands (the copy scripts put the bundle's Scripts/bin first on PATH):
  * "chown owner file...", the owner a number. A symbolic link at a path given changes
  * owner itself, so a link placed in iCal's bundle cannot hand root's ownership to a file
- * elsewhere. */
+ * elsewhere; nor can a link on the way that root does not own (pathwalk.h). */
 #include "copytool.h"
 
 int main(int argc, char **argv)

@@ -1,6 +1,8 @@
 #define _GNU_SOURCE
 #include "copytool.h"
 
+#include "pathwalk.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <string.h>
@@ -18,6 +20,9 @@ const char *describe(int error)
     case aFolder: return "a folder, left alone";
     case notAFolder: return "not a folder, left alone";
     case unknownAsker: return "the user who asked for the copy is not known here";
+    case anothersLink: return "a symbolic link on the way that root does not own, not followed";
+    case otherNames: return "a file with other names (hard links), left alone";
+    case setIdMode: return "set-user-ID and set-group-ID are not given with administrator rights";
     default: return strerror(error);
     }
 }
@@ -38,17 +43,6 @@ int usage(const char *synopsis)
     put(synopsis);
     put("\n");
     return 64;
-}
-
-int openItself(const char *path, struct stat *info)
-{
-    const int fd = open(path, O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0 || fstat(fd, info) == 0)
-        return fd;
-    const int error = errno;
-    close(fd);
-    errno = error;
-    return -1;
 }
 
 /* Decimal digits below the "leave it" value (unsigned)-1; 0 for anything else. */

@@ -8,9 +8,22 @@
 
 /* errno values of our own, for what the system's errors do not say: a file that is not a regular
  * file (a FIFO, a device), a symbolic link where none is followed, a lock that another program
- * held beyond the wait's bound, a folder where a file was asked for and the other way round, and a
- * user who asked for a copy with administrator rights and is not known here. */
-enum { notRegular = 100000, aLink, heldByAnother, aFolder, notAFolder, unknownAsker };
+ * held beyond the wait's bound, a folder where a file was asked for and the other way round, a
+ * user who asked for a copy with administrator rights and is not known here, a link on the way
+ * that administrator rights do not follow (pathwalk.h), a file with more names than the one given
+ * where administrator rights would change it, and a set-user-ID or set-group-ID mode asked for with
+ * administrator rights. */
+enum {
+    notRegular = 100000,
+    aLink,
+    heldByAnother,
+    aFolder,
+    notAFolder,
+    unknownAsker,
+    anothersLink,
+    otherNames,
+    setIdMode
+};
 
 /* The text of an error, ours or the system's. */
 const char *describe(int error);
@@ -18,11 +31,6 @@ const char *describe(int error);
 void complain(const char *tool, const char *path, const char *reason);
 /* "usage: <synopsis>" on standard error; returns the exit status for a wrong call, 64. */
 int usage(const char *synopsis);
-
-/* Opens the path itself, a symbolic link included, without following it and without reading or
- * writing it (O_PATH), so that a tool changes exactly the file it looked at, whatever is put at the
- * path meanwhile. Fills `info` from what was opened. Returns the descriptor, or -1. */
-int openItself(const char *path, struct stat *info);
 
 /* A user or group id in decimal (the copy lists name them by number). */
 int parseUser(const char *text, uid_t *user);

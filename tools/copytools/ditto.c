@@ -7,7 +7,11 @@
  * The source is never read through a symbolic link: a link given as the source fails, and a link
  * inside a copied folder is copied as a link. With administrator rights granted through pkexec it
  * is read with the asking user's rights (asker.h), so the copy never publishes what that user could
- * not read.
+ * not read; and no link on the way to the source or the destination is followed that another user
+ * may have put there (pathwalk.h). Every file and folder is reached through the folder that holds
+ * it, opened once, never by its whole path again. A copy never has a set-user-ID or set-group-ID
+ * bit that would mean another owner's rights, and with administrator rights none at all
+ * (filebytes.h, keepMode).
  *
  * A file is replaced whole or left as it was, and never written through a symbolic link: beside it
  * and renamed over it where its folder may be written (beside.h), else in place under a lock
@@ -20,6 +24,7 @@
 #include "beside.h"
 #include "copytool.h"
 #include "inplace.h"
+#include "pathwalk.h"
 #include "source.h"
 
 #include <errno.h>
@@ -34,78 +39,44 @@
 
 static const char tool[] = "ditto";
 
-/* mkdir -p: each missing folder of the path, made with the usual mode. */
-static int makeFolders(const char *path)
-{
-    if (!*path) {
-        errno = ENOENT;
-        return 0;
-    }
-    char *copy = strdup(path);
-    if (!copy)
-        return 0;
-    for (char *slash = strchr(copy + 1, '/'); slash; slash = strchr(slash + 1, '/')) {
-        *slash = '\0';
-        if (mkdir(copy, 0777) != 0 && errno != EEXIST) {
-            free(copy);
-            return 0;
-        }
-        *slash = '/';
-    }
-    const int made = mkdir(copy, 0777) == 0 || errno == EEXIST;
-    free(copy);
-    return made;
-}
+/* A file, folder or link of the copy: the folder that holds it, its name there, and its whole path
+ * for messages. */
+struct Place {
+    int folder;
+    const char *name;
+    const char *path;
+};
 
-/* The folder that holds `path` (made when missing), opened for the calls made relative to it, so
- * that every step of one copy acts in the same folder; its last part goes into `name`. */
-static int openFolderOf(const char *path, const char **name)
+/* The content read onto the file `to`: beside it where its folder may be written, else in place. */
+static int writeFileOnto(const struct Content *content, const struct Place *to)
 {
-    const char *slash = strrchr(path, '/');
-    *name = slash ? slash + 1 : path;
-    if (!**name) {
-        errno = EISDIR;
-        return -1;
-    }
-    char *folder = slash == path ? strdup("/") : slash ? strndup(path, (size_t)(slash - path)) : strdup(".");
-    if (!folder)
-        return -1;
-    int fd = open(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT && makeFolders(folder))
-        fd = open(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
-    const int error = errno;
-    free(folder);
-    errno = error;
-    return fd;
-}
-
-static int copyFile(const char *source, const char *destination)
-{
-    struct Content content = {0};
-    if (!readSourceFile(source, &content)) {
-        complain(tool, source, describe(errno));
-        free(content.bytes);
+    struct stat info;
+    if (fstatat(to->folder, to->name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode)) {
+        complain(tool, to->path, describe(aFolder));
         return 0;
     }
-    const char *name = NULL;
-    const int folder = openFolderOf(destination, &name);
-    int copied = 0;
     int refused = 0;
-    if (folder >= 0) {
-        copied = replaceBeside(folder, name, &content, &refused);
-        if (!copied && refused) {
-            const int besideError = errno;
-            copied = replaceInPlace(folder, name, &content);
-            /* Neither way open: say why the folder refused, not that the file is missing. */
-            if (!copied && errno == ENOENT)
-                errno = besideError;
-        }
-        const int error = errno;
-        close(folder);
-        errno = error;
+    int copied = replaceBeside(to->folder, to->name, content, &refused);
+    if (!copied && refused) {
+        const int besideError = errno;
+        copied = replaceInPlace(to->folder, to->name, content);
+        /* Neither way open: say why the folder refused, not that the file is missing. */
+        if (!copied && errno == ENOENT)
+            errno = besideError;
     }
     if (!copied)
-        complain(tool, destination, describe(errno));
+        complain(tool, to->path, describe(errno));
+    return copied;
+}
+
+static int copyFile(const struct Place *from, const struct Place *to)
+{
+    struct Content content = {0};
+    int copied = readSourceFile(from->folder, from->name, &content);
+    if (!copied)
+        complain(tool, from->path, describe(errno));
+    else
+        copied = writeFileOnto(&content, to);
     free(content.bytes);
     return copied;
 }
@@ -115,31 +86,33 @@ static int createLink(int folder, const char *temporary, const void *target)
     return symlinkat((const char *)target, folder, temporary);
 }
 
-static int copyLink(const char *source, const char *destination)
+/* A link made with administrator rights belongs to the user who asked for it, as its text does:
+ * a link of root's would be followed by later copies with those rights (pathwalk.h). */
+static int giveLinkToAsker(int folder, const char *temporary)
+{
+    uid_t asker = 0;
+    return administratorRightsFor(&asker) <= 0
+        || fchownat(folder, temporary, asker, (gid_t)-1, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+static int copyLink(const struct Place *from, const struct Place *to)
 {
     char target[PATH_MAX];
-    if (!readSourceLink(source, target, sizeof target)) {
-        complain(tool, source, describe(errno));
+    if (!readSourceLink(from->folder, from->name, target, sizeof target)) {
+        complain(tool, from->path, describe(errno));
         return 0;
     }
-    const char *name = NULL;
-    const int folder = openFolderOf(destination, &name);
-    int copied = folder >= 0;
-    if (copied) {
-        char temporary[NAME_MAX + 1];
-        copied = createBeside(folder, name, temporary, createLink, target) == 0;
-        if (copied && renameat(folder, temporary, folder, name) != 0) {
-            const int error = errno;
-            unlinkat(folder, temporary, 0);
-            errno = error;
-            copied = 0;
-        }
+    char temporary[NAME_MAX + 1];
+    int copied = createBeside(to->folder, to->name, temporary, createLink, target) == 0;
+    if (copied
+        && (!giveLinkToAsker(to->folder, temporary) || renameat(to->folder, temporary, to->folder, to->name) != 0)) {
+        const int error = errno;
+        unlinkat(to->folder, temporary, 0);
+        errno = error;
+        copied = 0;
     }
-    const int error = errno;
-    if (folder >= 0)
-        close(folder);
     if (!copied)
-        complain(tool, destination, describe(error));
+        complain(tool, to->path, describe(errno));
     return copied;
 }
 
@@ -153,86 +126,137 @@ static int joinPath(char *joined, const char *folder, const char *name)
     return 0;
 }
 
-static int copyEntry(const char *source, const char *destination, const struct stat *info);
+static int copyEntry(const struct Place *from, const struct Place *to, const struct stat *info);
 
 /* The destination folder, made when missing and opened without following a link: a file or a
  * link there fails the copy. */
-static int openDestinationFolder(const char *destination)
+static int openDestinationFolder(const struct Place *to)
 {
-    struct stat info;
-    if (lstat(destination, &info) == 0 && !S_ISDIR(info.st_mode)) {
-        errno = notAFolder;
+    if (mkdirat(to->folder, to->name, 0777) != 0 && errno != EEXIST)
         return -1;
-    }
-    if (!makeFolders(destination))
-        return -1;
-    const int fd = open(destination, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = openat(to->folder, to->name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0 && (errno == ENOTDIR || errno == ELOOP))
         errno = notAFolder;
     return fd;
 }
 
-/* A folder's contents into `destination`; afterwards the folder gets the source's mode and
- * times, as far as the system allows. */
-static int copyFolder(const char *source, const char *destination, const struct stat *info)
+/* Each entry of the source folder `entries` into the destination folder `target`. */
+static int copyEntries(DIR *entries, const struct Place *from, int target, const struct Place *to)
 {
-    const int target = openDestinationFolder(destination);
+    int copied = 1;
+    for (const struct dirent *entry; (entry = readdir(entries));) {
+        if (!strcmp(entry->d_name, ".") || !strcmp(entry->d_name, ".."))
+            continue;
+        char fromPath[PATH_MAX];
+        char toPath[PATH_MAX];
+        const struct Place entryFrom = {dirfd(entries), entry->d_name, fromPath};
+        const struct Place entryTo = {target, entry->d_name, toPath};
+        struct stat entryInfo;
+        if (!joinPath(fromPath, from->path, entry->d_name) || !joinPath(toPath, to->path, entry->d_name)) {
+            copied = 0;
+        } else if (!lookAtSource(entryFrom.folder, entryFrom.name, &entryInfo)) {
+            complain(tool, fromPath, describe(errno));
+            copied = 0;
+        } else {
+            copied = copyEntry(&entryFrom, &entryTo, &entryInfo) && copied;
+        }
+    }
+    return copied;
+}
+
+/* A folder's contents into `to`; afterwards the folder gets the source's mode and times, as far
+ * as the system allows. */
+static int copyFolder(const struct Place *from, const struct Place *to, const struct stat *info)
+{
+    const int target = openDestinationFolder(to);
     if (target < 0) {
-        complain(tool, destination, describe(errno));
+        complain(tool, to->path, describe(errno));
         return 0;
     }
-    DIR *folder = openSourceFolder(source);
-    if (!folder) {
-        complain(tool, source, describe(errno));
+    DIR *entries = openSourceFolder(from->folder, from->name);
+    if (!entries) {
+        complain(tool, from->path, describe(errno));
         close(target);
         return 0;
     }
-    int copied = 1;
-    for (const struct dirent *entry; (entry = readdir(folder));) {
-        if (!strcmp(entry->d_name, ".") || !strcmp(entry->d_name, ".."))
-            continue;
-        char from[PATH_MAX];
-        char to[PATH_MAX];
-        struct stat entryInfo;
-        if (!joinPath(from, source, entry->d_name) || !joinPath(to, destination, entry->d_name)) {
-            copied = 0;
-        } else if (!lookAtSource(from, &entryInfo)) {
-            complain(tool, from, describe(errno));
-            copied = 0;
-        } else {
-            copied = copyEntry(from, to, &entryInfo) && copied;
-        }
-    }
-    closedir(folder);
-    (void)fchmod(target, info->st_mode & 07777);
-    const struct timespec times[2] = {info->st_atim, info->st_mtim};
-    (void)futimens(target, times);
+    const int copied = copyEntries(entries, from, target, to);
+    closedir(entries);
+    (void)keepMode(target, info);
+    keepTimes(target, info);
     close(target);
     return copied;
 }
 
-/* A file only where no folder is: looked at without following a link, which is replaced itself. */
-static int copyFileOnto(const char *source, const char *destination)
-{
-    struct stat info;
-    if (lstat(destination, &info) == 0 && S_ISDIR(info.st_mode)) {
-        complain(tool, destination, describe(aFolder));
-        return 0;
-    }
-    return copyFile(source, destination);
-}
-
 /* One entry of the source, as lstat saw it. */
-static int copyEntry(const char *source, const char *destination, const struct stat *info)
+static int copyEntry(const struct Place *from, const struct Place *to, const struct stat *info)
 {
     if (S_ISLNK(info->st_mode))
-        return copyLink(source, destination);
+        return copyLink(from, to);
     if (S_ISDIR(info->st_mode))
-        return copyFolder(source, destination, info);
+        return copyFolder(from, to, info);
     if (S_ISREG(info->st_mode))
-        return copyFileOnto(source, destination);
-    complain(tool, source, describe(notRegular));
+        return copyFile(from, to);
+    complain(tool, from->path, describe(notRegular));
     return 0;
+}
+
+/* The path without the slashes at its end ("/" stays), so that its last part is a name: a
+ * trailing slash would make the system follow a link there. */
+static char *withoutTrailingSlashes(const char *path)
+{
+    char *trimmed = strdup(path);
+    if (!trimmed)
+        return NULL;
+    for (size_t length = strlen(trimmed); length > 1 && trimmed[length - 1] == '/'; --length)
+        trimmed[length - 1] = '\0';
+    return trimmed;
+}
+
+/* The folder that holds `place->path`, opened by `openFolder`; a path that is only "/" names that
+ * folder itself. 0 after a complaint. */
+static int openPlace(struct Place *place, int (*openFolder)(const char *, const char **))
+{
+    place->folder = openFolder(place->path, &place->name);
+    if (place->folder < 0) {
+        complain(tool, place->path, describe(errno));
+        return 0;
+    }
+    if (!*place->name)
+        place->name = ".";
+    return 1;
+}
+
+static int openDestinationFolderOf(const char *path, const char **name)
+{
+    return openFolderOf(path, name, makeMissing);
+}
+
+static int copy(struct Place *from, struct Place *to)
+{
+    struct stat info;
+    if (!openPlace(from, openSourceFolderOf))
+        return 0;
+    if (!lookAtSource(from->folder, from->name, &info)) {
+        complain(tool, from->path, describe(errno));
+        return 0;
+    }
+    if (S_ISLNK(info.st_mode)) {
+        complain(tool, from->path, describe(aLink));
+        return 0;
+    }
+    /* A file is read whole before the destination's folders are made, so that a source that
+     * cannot be read changes nothing there. */
+    struct Content content = {0};
+    if (S_ISREG(info.st_mode) && !readSourceFile(from->folder, from->name, &content)) {
+        complain(tool, from->path, describe(errno));
+        free(content.bytes);
+        return 0;
+    }
+    int copied = openPlace(to, openDestinationFolderOf);
+    if (copied)
+        copied = S_ISREG(info.st_mode) ? writeFileOnto(&content, to) : copyEntry(from, to, &info);
+    free(content.bytes);
+    return copied;
 }
 
 int main(int argc, char **argv)
@@ -246,17 +270,17 @@ int main(int argc, char **argv)
     }
     if (argc - first != 2)
         return usage("ditto [flags] source destination");
-    const char *source = argv[first];
-    const char *destination = argv[first + 1];
-
-    struct stat info;
-    if (!lookAtSource(source, &info)) {
-        complain(tool, source, describe(errno));
+    for (int i = first; i < argc; ++i) {
+        if (!*argv[i]) {
+            complain(tool, argv[i], describe(ENOENT));
+            return 1;
+        }
+    }
+    struct Place from = {-1, NULL, withoutTrailingSlashes(argv[first])};
+    struct Place to = {-1, NULL, withoutTrailingSlashes(argv[first + 1])};
+    if (!from.path || !to.path) {
+        complain(tool, argv[first], describe(ENOMEM));
         return 1;
     }
-    if (S_ISLNK(info.st_mode)) {
-        complain(tool, source, describe(aLink));
-        return 1;
-    }
-    return copyEntry(source, destination, &info) ? 0 : 1;
+    return copy(&from, &to) ? 0 : 1;
 }

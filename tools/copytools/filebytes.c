@@ -1,6 +1,8 @@
 #define _GNU_SOURCE
 #include "filebytes.h"
 
+#include "pathwalk.h"
+
 #include <errno.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -57,4 +59,19 @@ void keepTimes(int fd, const struct stat *info)
 {
     const struct timespec times[2] = {info->st_atim, info->st_mtim};
     (void)futimens(fd, times);
+}
+
+int keepMode(int fd, const struct stat *source)
+{
+    struct stat copy;
+    if (fstat(fd, &copy) != 0)
+        return 0;
+    uid_t asker = 0;
+    const int forAnother = administratorRightsFor(&asker) != 0;
+    mode_t mode = source->st_mode & 07777;
+    if (forAnother || copy.st_uid != source->st_uid)
+        mode &= ~(mode_t)S_ISUID;
+    if (forAnother || copy.st_gid != source->st_gid)
+        mode &= ~(mode_t)S_ISGID;
+    return fchmod(fd, mode) == 0;
 }

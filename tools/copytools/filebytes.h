@@ -23,3 +23,9 @@ int writeAt(int fd, const char *bytes, size_t length, off_t offset, size_t *writ
 
 /* The times of `info` (access and modification) given to the open file; only its owner may. */
 void keepTimes(int fd, const struct stat *info);
+
+/* The mode of `source` given to the open file or folder `fd` (only its owner may), as cp gives it
+ * where it cannot keep the owner: the set-user-ID bit only where the copy has the source's owner,
+ * set-group-ID only where it has its group, and neither with administrator rights, whose copies
+ * are root's and hold what another user wrote. 0 with errno set on a failure. */
+int keepMode(int fd, const struct stat *source);

@@ -87,7 +87,7 @@ static int writeLocked(int fd, const struct Content *content)
     free(old.bytes);
     /* Only the owner may set these; the content is what the copy is for. */
     if (written) {
-        (void)fchmod(fd, content->info.st_mode & 07777);
+        (void)keepMode(fd, &content->info);
         keepTimes(fd, &content->info);
     }
     errno = error;

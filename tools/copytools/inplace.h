@@ -10,6 +10,6 @@
 #include "filebytes.h"
 
 /* Writes `content` over the regular file `name` in `folder`, cut to its length and flushed, with
- * the source's mode and times where the owner may set them; 0 with errno set when the file still
- * holds what it held. */
+ * the source's mode (filebytes.h, keepMode) and times where the owner may set them; 0 with errno
+ * set when the file still holds what it held. */
 int replaceInPlace(int folder, const char *name, const struct Content *content);

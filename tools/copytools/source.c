@@ -3,38 +3,48 @@
 
 #include "asker.h"
 #include "copytool.h"
+#include "pathwalk.h"
 
 #include <errno.h>
 #include <fcntl.h>
 #include <unistd.h>
 
-/* open() as the asking user; a link where the path ends fails with aLink. */
-static int openSource(const char *path, int flags)
+int openSourceFolderOf(const char *path, const char **name)
 {
     if (!asAsker())
         return -1;
-    int fd = open(path, flags | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = openFolderOf(path, name, askersLinksToo);
+    asSelf();
+    return fd;
+}
+
+/* openat() as the asking user; a link where the path ends fails with aLink. */
+static int openSource(int folder, const char *name, int flags)
+{
+    if (!asAsker())
+        return -1;
+    int fd = openat(folder, name, flags | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0 && errno == ELOOP) {
         struct stat info;
-        if (lstat(path, &info) == 0 && S_ISLNK(info.st_mode))
+        if (fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode))
             errno = aLink;
     }
     asSelf();
     return fd;
 }
 
-int lookAtSource(const char *path, struct stat *info)
+int lookAtSource(int folder, const char *name, struct stat *info)
 {
     if (!asAsker())
         return 0;
-    const int found = lstat(path, info) == 0;
+    const int found = fstatat(folder, name, info, AT_SYMLINK_NOFOLLOW) == 0;
     asSelf();
     return found;
 }
 
-int readSourceFile(const char *path, struct Content *content)
+int readSourceFile(int folder, const char *name, struct Content *content)
 {
-    const int fd = openSource(path, O_RDONLY | O_NONBLOCK);
+    const int fd = openSource(folder, name, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return 0;
     int ok = fstat(fd, &content->info) == 0;
@@ -49,25 +59,25 @@ int readSourceFile(const char *path, struct Content *content)
     return ok;
 }
 
-DIR *openSourceFolder(const char *path)
+DIR *openSourceFolder(int folder, const char *name)
 {
-    const int fd = openSource(path, O_RDONLY | O_DIRECTORY);
+    const int fd = openSource(folder, name, O_RDONLY | O_DIRECTORY);
     if (fd < 0)
         return NULL;
-    DIR *folder = fdopendir(fd);
-    if (!folder) {
+    DIR *entries = fdopendir(fd);
+    if (!entries) {
         const int error = errno;
         close(fd);
         errno = error;
     }
-    return folder;
+    return entries;
 }
 
-int readSourceLink(const char *path, char *target, size_t size)
+int readSourceLink(int folder, const char *name, char *target, size_t size)
 {
     if (!asAsker())
         return 0;
-    const ssize_t length = readlink(path, target, size - 1);
+    const ssize_t length = readlinkat(folder, name, target, size - 1);
     asSelf();
     if (length < 0)
         return 0;
