@@ -19,20 +19,10 @@ constexpr char ownNamespaceVariable[] = "TARNIVEL_TEST_IN_OWN_MOUNT_NAMESPACE";
 
 QStringList ownMountNamespacePrefix()
 {
-    static const QStringList prefix = [] {
-        const QStringList candidates[] = {
-            {QStringLiteral("unshare"), QStringLiteral("--mount")},
-            {QStringLiteral("unshare"), QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--mount")},
-        };
-        for (const QStringList &candidate : candidates) {
-            QStringList trial = candidate;
-            trial << QStringLiteral("/bin/true");
-            const QString program = trial.takeFirst();
-            if (runProcess(program, trial, QProcessEnvironment::systemEnvironment()).exitCode == 0)
-                return candidate;
-        }
-        return QStringList();
-    }();
+    static const QStringList prefix = firstWorkingPrefix({
+        {QStringLiteral("unshare"), QStringLiteral("--mount")},
+        {QStringLiteral("unshare"), QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--mount")},
+    });
     return prefix;
 }
 

@@ -147,22 +147,24 @@ QProcessEnvironment UnprivilegedTemp::environment(QProcessEnvironment environmen
 
 QStringList isolatedProcessesPrefix()
 {
-    static const QStringList prefix = [] {
-        const QStringList candidates[] = {
-            {QStringLiteral("unshare"), QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("--mount-proc")},
-            {QStringLiteral("unshare"), QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--pid"),
-             QStringLiteral("--fork"), QStringLiteral("--mount-proc")},
-        };
-        for (const QStringList &candidate : candidates) {
-            QStringList trial = candidate;
-            trial << QStringLiteral("/bin/true");
-            const QString program = trial.takeFirst();
-            if (runProcess(program, trial, QProcessEnvironment::systemEnvironment()).exitCode == 0)
-                return candidate;
-        }
-        return QStringList();
-    }();
+    static const QStringList prefix = firstWorkingPrefix({
+        {QStringLiteral("unshare"), QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("--mount-proc")},
+        {QStringLiteral("unshare"), QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--pid"),
+         QStringLiteral("--fork"), QStringLiteral("--mount-proc")},
+    });
     return prefix;
+}
+
+QStringList firstWorkingPrefix(const QList<QStringList> &candidates)
+{
+    for (const QStringList &candidate : candidates) {
+        QStringList trial = candidate;
+        trial << QStringLiteral("/bin/true");
+        const QString program = trial.takeFirst();
+        if (runProcess(program, trial, QProcessEnvironment::systemEnvironment()).exitCode == 0)
+            return candidate;
+    }
+    return QStringList();
 }
 
 namespace {

@@ -78,6 +78,9 @@ private:
 // test running beside it: unshare as root, or with a user namespace where the system allows one;
 // nothing when neither works (the program then sees every process of the user).
 QStringList isolatedProcessesPrefix();
+// The first of these command prefixes (each a command that runs the program after it) with which
+// /bin/true runs here; empty when none works.
+QStringList firstWorkingPrefix(const QList<QStringList> &candidates);
 
 // Runs the current test again, alone, with `prefix` in front of this program (a command that makes
 // namespaces of its own) and `variable` set in its environment, and expects it to pass there. Where
