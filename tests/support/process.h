@@ -30,12 +30,12 @@ ProcessResult runProcess(const QString &program, const QStringList &arguments,
 // as a desktop or a terminal starts it.
 void useOwnProcessGroup(QProcess &process);
 
-// Every process a program starts, and every one those start, until one clears its environment:
-// a mark in the environment it is given, which each of them inherits whatever process group,
-// session or parent it has by then (the settings application runs each shell command in a group
-// of its own; iCal is launched detached). A test that ends a program ends all of them with end(),
-// so that none (a crontab stand-in still writing down its call) outlives the folders the test
-// removes next, or reaches the machine's own program of that name.
+// A program a test starts and everything it starts in turn: a mark in the program's environment,
+// which each of them inherits whatever process group, session or parent it has by then (the
+// settings application runs each shell command in a group of its own; iCal is launched detached),
+// unless one clears its environment. A test that ends a program ends all of them with end(), so
+// that none (a crontab stand-in still writing down its call) outlives the folders the test removes
+// next, or reaches the machine's own program of that name.
 class ProcessTree {
 public:
     ProcessTree();
