@@ -4,27 +4,51 @@
 #   leopard-1024x768.png  the 10.5 settings window, where it opens;
 #   choose-ical.png       the choose-iCal dialog, where iCal cannot be found.
 # Each runs the built settings application in an X server of the script's own (Xvfb) on a Mac
-# tree of its own: system root, home, runtime folder and a crontab that keeps nothing, all in a
-# temporary folder. Nothing of this machine's own is read or changed.
+# tree of its own: system root, home, runtime folder and a crontab that keeps nothing. Nothing of
+# this machine's own is read or changed.
+#
+# The same tree gives the same pictures on every run and in every checkout: the dialog shows its
+# folder's path and its folders' dates. So the script runs in a mount namespace of its own (root
+# makes one; any other user through a user namespace of their own, where they are root), whose
+# /tmp is a new, empty file system: the trees are always /tmp/tarnivel/<name>, and nothing is
+# left in the machine's /tmp. Their files all carry one date, and the program runs with its clock
+# standing still at that moment (faketime: the date it shows, and a text cursor that does not
+# blink), in UTC, the C locale and an environment of the script's own.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 docs=$(cd "${2:-docs}" && pwd)
 tarnivel="$build/Tarnivel.app/Contents/MacOS/Tarnivel"
-for tool in Xvfb xdotool xwininfo xwd gm; do
+for tool in Xvfb xdotool xwininfo xwd gm faketime unshare; do
   if ! command -v "$tool" > /dev/null; then
     echo "$tool is not installed (tools/install-deps.sh installs it)." >&2
     exit 1
   fi
 done
 
-work=$(mktemp -d)
+if [ -z "${TARNIVEL_SCREENSHOTS_OWN_TMP:-}" ]; then
+  for namespace in "unshare --mount" "unshare --user --map-root-user --mount"; do
+    if $namespace true 2> /dev/null; then
+      TARNIVEL_SCREENSHOTS_OWN_TMP=1 exec $namespace bash "$0" "$build" "$docs"
+    fi
+  done
+  echo "No mount namespace can be made here, neither as root nor in a user namespace: the pictures" >&2
+  echo "would show a temporary folder's path. Run this as root, or where user namespaces are allowed." >&2
+  exit 1
+fi
+mount -t tmpfs -o mode=1777 tarnivel-screenshots /tmp
+work=/tmp/tarnivel
+mkdir "$work"
+moment='2009-01-06 09:41:00'
+# faketime's library, preloaded as faketime preloads it but without faketime's own process in
+# between, so that the program is the process the script ends.
+faketime_library=$(faketime "$moment" printenv LD_PRELOAD)
+
 xvfb_pid=
 cleanup() {
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2> /dev/null || true
     wait "$xvfb_pid" 2> /dev/null || true
   fi
-  rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -62,6 +86,7 @@ make_tree() {
   fi
   printf '#!/bin/sh\n[ "$1" = -l ] && { echo "no crontab for $(id -un)" >&2; exit 1; }\nexit 0\n' > "$tree/bin/crontab"
   chmod +x "$tree/bin/crontab"
+  find "$tree" -exec touch -h -d "$moment UTC" {} +
 }
 
 # shoot <picture>: the screen as it shows: the root, then each viewable window laid over it in
@@ -90,9 +115,9 @@ shoot() {
 # title shows, photographs the screen, and ends the program.
 photograph() {
   local tree=$1
-  HOME="$tree/home" XDG_CONFIG_HOME="$tree/home/.config" XDG_RUNTIME_DIR="$tree/run" \
-    TARNIVEL_SYSTEM_ROOT="$tree/root" PATH="$tree/bin:$PATH" QT_QPA_PLATFORM=xcb \
-    "$tarnivel" 2> "$tree/messages" &
+  env -i HOME="$tree/home" XDG_CONFIG_HOME="$tree/home/.config" XDG_RUNTIME_DIR="$tree/run" \
+    TARNIVEL_SYSTEM_ROOT="$tree/root" PATH="$tree/bin:/usr/bin:/bin" DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb \
+    LANG=C.UTF-8 TZ=UTC LD_PRELOAD="$faketime_library" FAKETIME="$moment" "$tarnivel" 2> "$tree/messages" &
   local program=$!
   if ! timeout 30 xdotool search --sync --onlyvisible --name "$2" > /dev/null; then
     echo "No window \"$2\" showed; the program's messages:" >&2

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, once.
-# Safe to run again: it only calls apt-get when something is missing.
+# Safe to run again: it only calls apt-get when something is missing. Where it cannot install them
+# (not root and no sudo, or apt-get failed), it names the missing packages and the command that
+# installs them, and fails.
 set -euo pipefail
 
 packages=(
@@ -35,9 +37,31 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
+# Says which packages are missing, why they were not installed, and the one command that installs
+# them, and stops.
+stop_with() {
+  echo "$0: these packages are missing: ${missing[*]}" >&2
+  echo "$1 Install them with this command, then run make again:" >&2
+  echo "  $2" >&2
+  exit 1
+}
+
+install="apt-get install -y --no-install-recommends ${missing[*]}"
+# Installing needs root: as root directly, otherwise through sudo where it is installed.
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo > /dev/null 2>&1; then
+    stop_with "Installing them needs root, and sudo is not installed (su asks for root's password)." \
+              "su -c 'apt-get update && $install'"
+  fi
+  as_root=(sudo)
+fi
+
 echo "Installing: ${missing[*]}"
-sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if ! "${as_root[@]}" apt-get update -qq ||
+   ! "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
+  prefix=${as_root[*]:+${as_root[*]} }
+  stop_with "They could not be installed." \
+            "${prefix}apt-get update && ${prefix}$install"
+fi

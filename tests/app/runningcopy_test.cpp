@@ -3,8 +3,8 @@
 // closing anything, so the first keeps the state its own Open event found.
 #include "support/autostartfolder.h"
 #include "support/mactree.h"
+#include "support/mountnamespace.h"
 #include "support/plistdocument.h"
-#include "support/process.h"
 #include "support/qtprinters.h"
 #include "support/settingsprogram.h"
 #include "support/standinpath.h"
@@ -158,18 +158,18 @@ TEST_F(RunningCopy, ASecondStartBringsTheWelcomeWindowForwardInFrontOfTheWindowI
 }
 
 // A runtime folder in which the lock cannot be made at all (here a read-only one), as opposed to a
-// lock another copy holds: the program cannot tell whether another copy runs, and runs.
+// lock another copy holds: the program cannot tell whether another copy runs, and runs. The folder
+// keeps its mode 0700 (Qt takes no other), read-only through a mount.
 TEST_F(RunningCopy, ARuntimeFolderThatCannotHoldTheLockLetsTheProgramRun)
 {
-    if (!testsupport::runningAsRoot())
-        GTEST_SKIP() << "a read-only runtime folder needs a mount namespace, which only root may make here";
-    if (testsupport::runProcess(u"unshare"_s, {u"--mount"_s, u"true"_s}, environment).exitCode != 0)
-        GTEST_SKIP() << "no mount namespace can be made on this machine";
+    const QStringList ownMounts = testsupport::ownMountNamespacePrefix();
+    if (ownMounts.isEmpty())
+        GTEST_SKIP() << "no mount namespace can be made here, neither as root nor in a user namespace";
     // The program in a mount namespace of its own, where its runtime folder is mounted read-only.
     QTemporaryDir work;
     const QString wrapper = work.filePath(u"readonly-runtime"_s);
     testsupport::writeFile(wrapper, "#!/bin/sh\n"
-                                    "exec unshare --mount --propagation private sh -c "
+                                    "exec " + ownMounts.join(u' ').toUtf8() + " sh -c "
                                     "'mount --bind -o ro \"$0\" \"$0\" && exec \"$1\"' \"$XDG_RUNTIME_DIR\" \""
                                         TARNIVEL_APP_DIR "/Contents/MacOS/Tarnivel\"\n");
     QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -58,7 +58,8 @@ protected:
         if (!sessionFolder.isEmpty())
             environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), sessionFolder);
         QProcess program;
-        program.setProcessEnvironment(environment);
+        const ProcessTree started;
+        program.setProcessEnvironment(started.marked(environment));
         program.start(QStringLiteral(TARNIVEL_APP_DIR "/Contents/MacOS/Tarnivel"), {});
         StartOutput output;
         if (!program.waitForStarted(testsupport::patientMs))
@@ -66,7 +67,7 @@ protected:
         const QDeadlineTimer deadline(testsupport::patientMs);
         while (!QFileInfo::exists(seen) && !deadline.hasExpired() && program.state() == QProcess::Running)
             program.waitForFinished(50);
-        program.kill();
+        started.end();
         program.waitForFinished(testsupport::patientMs);
         output.runtimeFolder = QString::fromUtf8(readFile(seen)).trimmed();
         output.errorOutput = QString::fromUtf8(program.readAllStandardError());

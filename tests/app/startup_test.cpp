@@ -37,7 +37,8 @@ ProgramRun runTarnivel(const testsupport::MacTree &tree, const QString &executab
     QProcess process;
     QProcessEnvironment environment = bin.prependedTo(tree.environment());
     environment.insert(QStringLiteral("TARNIVEL_TRACE_WINDOWS"), QStringLiteral("1"));
-    process.setProcessEnvironment(environment);
+    const testsupport::ProcessTree started;
+    process.setProcessEnvironment(started.marked(environment));
     process.start(executable, {});
     ProgramRun run;
     if (!process.waitForStarted(testsupport::patientMs))
@@ -58,11 +59,13 @@ ProgramRun runTarnivel(const testsupport::MacTree &tree, const QString &executab
         if (finished || process.state() == QProcess::NotRunning) {
             run.exited = process.exitStatus() == QProcess::NormalExit;
             run.exitCode = process.exitCode();
-            return run;
+            break;
         }
     }
-    process.kill();
-    process.waitForFinished(5000);
+    // Ended as soon as its window shows, the program may still be listing the crontab: that
+    // stand-in, and anything else it started, ends before the stand-ins' folder goes.
+    started.end();
+    process.waitForFinished(testsupport::patientMs);
     return run;
 }
 

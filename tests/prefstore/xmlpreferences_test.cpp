@@ -3,6 +3,7 @@
 #include "prefstore/xmlpreferences.h"
 
 #include "support/mactree.h"
+#include "support/mountnamespace.h"
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
 
@@ -12,10 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -320,44 +317,25 @@ TEST_F(XMLPreferencesTest, FailedWriteLeavesTheEarlierFileIntact)
     }
 }
 
-// A real full file system: a small tmpfs mounted in a mount namespace of a child process's own,
-// filled to the last byte. Needs root (or the right to make namespaces); skipped elsewhere.
+// A real full file system: a small tmpfs over the Preferences folder, filled to the last byte, in
+// a mount namespace of the test's own.
 TEST_F(XMLPreferencesTest, FullFileSystemLeavesTheEarlierFileIntact)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "mounting a file system needs root";
+    if (!testsupport::insideOwnMountNamespace())
+        return testsupport::expectPassedInOwnMountNamespace();
     const QString folder = tree.homePath("Library/Preferences");
     const QByteArray earlier = plist("<key>Colour</key><string>Red</string>");
+    const testsupport::SmallFileSystem small(folder, "64k");
+    ASSERT_TRUE(small.mounted()) << small.problem().toStdString();
+    testsupport::writeFile(folder + "/Test Settings", earlier);
+    ASSERT_TRUE(small.fill(folder + "/filler"));
 
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // Exit codes: 0 passed, 1 failed, 77 no mount possible here.
-        const QByteArray path = folder.toLocal8Bit();
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || mount("tmpfs", path.constData(), "tmpfs", 0, "size=64k") != 0)
-            _exit(77);
-        testsupport::writeFile(folder + "/Test Settings", earlier);
-        QFile filler(folder + "/filler");
-        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            _exit(1);
-        const QByteArray block(512, 'x');
-        while (filler.write(block) == block.size()) {
-        }
-        InitPrefFile("Test Settings");
-        SetPrefString("Colour", "Blue");
-        WritePrefFile();
-        const bool passed = ui.messages == QStringList{SaveFailedMessage}
-                            && testsupport::readFile(folder + "/Test Settings") == earlier
-                            && QDir(folder).entryList(QDir::Files | QDir::Hidden).size() == 2;
-        _exit(passed ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77)
-        GTEST_SKIP() << "no mount namespace here";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save on a full tmpfs did not keep the earlier file";
+    InitPrefFile("Test Settings");
+    SetPrefString("Colour", "Blue");
+    WritePrefFile();
+    EXPECT_EQ(ui.messages, QStringList{SaveFailedMessage});
+    EXPECT_EQ(testsupport::readFile(folder + "/Test Settings"), earlier);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{"Test Settings", "filler"}));
 }
 
 TEST_F(XMLPreferencesTest, FileThatCannotBeReplacedShowsTheSaveMessage)

@@ -115,23 +115,20 @@ TEST_F(CopyScripts, AFailingCommandGivesANonEmptyResultAndStopsTheList)
 // result, and none of the commands ran.
 TEST_F(CopyScripts, PasswordCopiesAsAnUnprivilegedUserWithoutPkexecAreRefused)
 {
-    if (!testsupport::runningAsRoot())
-        GTEST_SKIP() << "needs root to run the script as another user";
+    if (!QStandardPaths::findExecutable(QStringLiteral("pkexec")).isEmpty())
+        GTEST_SKIP() << "pkexec is installed here, so the copies would ask for a password";
     const QString marker = root(QStringLiteral("shared/ran"));
     QDir().mkpath(QFileInfo(marker).path());
     openToEveryone(tree.root());
     openToEveryone(QFileInfo(marker).path());
     for (const int number : {179, 180}) {
-        int exitCode = 0;
-        const QString result = runAs(QStringLiteral("nobody"), QStringLiteral("nogroup"),
-                                     settingsScripts() + QLatin1Char('/') + QString::number(number),
-                                     {QStringLiteral("touch ") + shellPath(marker)}, &exitCode);
+        const QString result = runUnprivileged(settingsScripts() + QLatin1Char('/') + QString::number(number),
+                                               {QStringLiteral("touch ") + shellPath(marker)});
         EXPECT_FALSE(result.trimmed().isEmpty()) << number;
         EXPECT_FALSE(QFileInfo::exists(marker)) << number;
     }
     // The same user may write there: the refusal, not the folder, kept the command from running.
-    runAs(QStringLiteral("nobody"), QStringLiteral("nogroup"), settingsScripts() + QStringLiteral("/178"),
-          {QStringLiteral("touch ") + shellPath(marker)});
+    runUnprivileged(settingsScripts() + QStringLiteral("/178"), {QStringLiteral("touch ") + shellPath(marker)});
     EXPECT_TRUE(QFileInfo::exists(marker));
 }
 
@@ -215,8 +212,6 @@ TEST_F(CopyScripts, ALinkedTargetIsReplacedAndTheFileItNamesIsLeftAlone)
 // file the user owns is replaced, not written through.
 TEST_F(CopyScripts, ThePasswordPathNeverWritesThroughALinkEither)
 {
-    if (!testsupport::runningAsRoot())
-        GTEST_SKIP() << "needs root to run the script as another user";
     QTemporaryDir tools;
     writeScript(tools.filePath(QStringLiteral("pkexec")), "exec env PATH=/usr/sbin:/usr/bin:/sbin:/bin \"$@\"\n");
     openToEveryone(tools.path());
@@ -227,10 +222,13 @@ TEST_F(CopyScripts, ThePasswordPathNeverWritesThroughALinkEither)
     QDir().mkpath(QFileInfo(destination).path());
     QFile::link(outside, destination);
     testsupport::openToEveryone(tree.root());
-    const passwd *nobody = getpwnam("nobody");
-    ASSERT_NE(nobody, nullptr);
-    for (const QString &path : {outside, destination})
-        ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+    if (testsupport::runningAsRoot()) {
+        // The user the script runs as (see runUnprivileged) owns both.
+        const passwd *nobody = getpwnam("nobody");
+        ASSERT_NE(nobody, nullptr);
+        for (const QString &path : {outside, destination})
+            ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
     ::chmod(QFile::encodeName(outside).constData(), 0600);
 
     int exitCode = -1;
@@ -238,8 +236,7 @@ TEST_F(CopyScripts, ThePasswordPathNeverWritesThroughALinkEither)
                              settingsScripts() + QStringLiteral("/180")};
     for (const QVariant &command : commands({QStringLiteral("ditto "), QStringLiteral("chmod 664 ")}))
         arguments << command.toString();
-    const QString result = runAs(QStringLiteral("nobody"), QStringLiteral("nogroup"), QStringLiteral("/usr/bin/env"),
-                                 arguments, &exitCode);
+    const QString result = runUnprivileged(QStringLiteral("/usr/bin/env"), arguments, &exitCode);
     EXPECT_EQ(result, QString());
     EXPECT_EQ(exitCode, 0);
     EXPECT_FALSE(QFileInfo(destination).isSymLink());

@@ -5,9 +5,8 @@
 
 #include "platform/core/processsnapshot.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QProcessEnvironment>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -28,10 +27,11 @@ QStringList walkProcessNames()
     return names;
 }
 
-QString runAsUser(int userId, int number, const QStringList &arguments = {})
+// This program's name as the process list gives it.
+QString ownName()
 {
-    const QString id = QString::number(userId);
-    return runAs(id, id, settingsScripts() + QLatin1Char('/') + QString::number(number), arguments);
+    QFile comm(QStringLiteral("/proc/self/comm"));
+    return comm.open(QIODevice::ReadOnly) ? QString::fromUtf8(comm.readAll().trimmed()) : QString();
 }
 
 } // namespace
@@ -53,77 +53,41 @@ TEST(ProcessScripts, WalkingTheListFindsAProcessByItsName)
     }
 }
 
-// Under a user of its own the list is exact: that user's processes only, in process-id order.
+// In a process-id namespace of its own the list is exact: the user's processes only, this test
+// (process 1) first, in process-id order.
 TEST(ProcessScripts, ListsTheCurrentUsersProcessesInProcessIdOrder)
 {
-    if (!testsupport::runningAsRoot())
-        GTEST_SKIP() << "needs root to start processes as another user";
-    const int user = privateUserId(1);
-    const int otherUser = privateUserId(2);
+    if (!testsupport::insideOwnProcessNamespace())
+        return testsupport::expectPassedInOwnProcessNamespace();
     NamedProcesses processes;
-    QList<std::pair<qint64, QString>> started;
+    QList<std::pair<qint64, QString>> listed{{1, ownName()}};
     for (const QString &name : {QStringLiteral("omega"), QStringLiteral("iCal"), QStringLiteral("alpha")})
-        started.append({processes.start(name, user), name});
-    processes.start(QStringLiteral("stranger"), otherUser);
-    std::sort(started.begin(), started.end());
+        listed.append({processes.start(name), name});
+    // A user namespace maps one user only: another user's process needs root of the machine.
+    if (testsupport::runningAsRoot()) {
+        ASSERT_NE(processes.start(QStringLiteral("stranger"), privateUserId(2)), 0);
+    }
+    std::sort(listed.begin(), listed.end());
 
-    EXPECT_EQ(runAsUser(user, 169), QStringLiteral("3\n"));
-    for (int i = 0; i < started.size(); ++i)
-        EXPECT_EQ(runAsUser(user, 170, {QString::number(i + 1)}), started[i].second + QLatin1Char('\n'));
+    EXPECT_EQ(run(169), QStringLiteral("4"));
+    for (int i = 0; i < listed.size(); ++i)
+        EXPECT_EQ(run(170, {i + 1}), listed[i].second);
 
-    for (const QString &outside : {QStringLiteral("4"), QStringLiteral("0"), QStringLiteral("-1"),
+    for (const QString &outside : {QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("-1"),
                                    QStringLiteral("x"), QString()})
-        EXPECT_EQ(runAsUser(user, 170, {outside}), QString()) << outside.toStdString();
+        EXPECT_EQ(run(170, {outside}), QString()) << outside.toStdString();
 }
-
-namespace {
-
-const char *const InsideNamespace = "TARNIVEL_TEST_IN_OWN_PID_NAMESPACE";
-
-// Runs one test of this program again, in a process namespace of its own with its own /proc
-// (a user namespace too where the test is not root). Returns its exit code, or -1 when no such
-// namespace can be made here.
-int runInOwnProcessNamespace(const QString &test)
-{
-    QStringList flags{QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("--mount-proc")};
-    if (!testsupport::runningAsRoot())
-        flags = QStringList{QStringLiteral("--user"), QStringLiteral("--map-root-user")} + flags;
-    QProcess probe;
-    probe.start(QStringLiteral("unshare"), flags + QStringList{QStringLiteral("true")});
-    if (!probe.waitForFinished(testsupport::patientMs) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
-        return -1;
-
-    QProcess inside;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(InsideNamespace), testsupport::runningAsRoot() ? QStringLiteral("root") : QStringLiteral("user"));
-    inside.setProcessEnvironment(environment);
-    inside.setProcessChannelMode(QProcess::ForwardedChannels);
-    inside.start(QStringLiteral("unshare"),
-                 flags + QStringList{QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + test});
-    if (!inside.waitForFinished(testsupport::patientMs) || inside.exitStatus() != QProcess::NormalExit)
-        return 1;
-    return inside.exitCode();
-}
-
-} // namespace
 
 // Script 168 ends every process of the user named "Dock", so it runs where no other test's
 // stand-in Dock can be seen: in a process namespace of its own.
 TEST(ProcessScripts, QuittingTheDockEndsOnlyTheUsersProcessNamedDock)
 {
-    const QByteArray inside = qgetenv(InsideNamespace);
-    if (inside.isEmpty()) {
-        const int exitCode = runInOwnProcessNamespace(QStringLiteral("ProcessScripts.QuittingTheDockEndsOnlyTheUsersProcessNamedDock"));
-        if (exitCode < 0)
-            GTEST_SKIP() << "no process namespace can be made here";
-        EXPECT_EQ(exitCode, 0) << "the test inside its own process namespace failed (its output is above)";
-        return;
-    }
-
+    if (!testsupport::insideOwnProcessNamespace())
+        return testsupport::expectPassedInOwnProcessNamespace();
     NamedProcesses processes;
     ASSERT_NE(processes.start(QStringLiteral("Dock")), 0);
     ASSERT_NE(processes.start(QStringLiteral("Dockyard")), 0);
-    const bool withOtherUser = inside == "root"; // a user namespace maps one user only
+    const bool withOtherUser = testsupport::runningAsRoot(); // a user namespace maps one user only
     if (withOtherUser) {
         ASSERT_NE(processes.start(QStringLiteral("Dock"), privateUserId(3)), 0);
     }

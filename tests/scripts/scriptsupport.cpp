@@ -1,6 +1,7 @@
 #include "scriptsupport.h"
 
 #include "platform/core/scriptrunner.h"
+#include "support/process.h"
 #include "support/xserver.h"
 
 #include <QDir>
@@ -27,19 +28,34 @@ QString run(int number, const QVariantList &values)
 // Process ids are unique among the running tests, so ids made from them are too.
 int privateUserId(int offset) { return 200000 + int(getpid()) * 4 + offset % 4; }
 
-QString runAs(const QString &user, const QString &group, const QString &program,
-              const QStringList &arguments, int *exitCode)
+namespace {
+QString runForwardingErrors(const QString &program, const QStringList &arguments, int *exitCode)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QStringLiteral("setpriv"),
-                  QStringList{QStringLiteral("--reuid=") + user, QStringLiteral("--regid=") + group,
-                              QStringLiteral("--clear-groups"), program}
-                      + arguments);
+    process.start(program, arguments);
     process.waitForFinished(testsupport::patientMs);
     if (exitCode)
         *exitCode = process.exitCode();
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+} // namespace
+
+QString runAs(const QString &user, const QString &group, const QString &program,
+              const QStringList &arguments, int *exitCode)
+{
+    return runForwardingErrors(QStringLiteral("setpriv"),
+                               QStringList{QStringLiteral("--reuid=") + user, QStringLiteral("--regid=") + group,
+                                           QStringLiteral("--clear-groups"), program}
+                                   + arguments,
+                               exitCode);
+}
+
+QString runUnprivileged(const QString &program, const QStringList &arguments, int *exitCode)
+{
+    if (testsupport::runningAsRoot())
+        return runAs(QStringLiteral("nobody"), QStringLiteral("nogroup"), program, arguments, exitCode);
+    return runForwardingErrors(program, arguments, exitCode);
 }
 
 void openToEveryone(const QString &path)

@@ -25,6 +25,9 @@ int privateUserId(int offset);
 // Runs a program as another user (setpriv); returns its standard output.
 QString runAs(const QString &user, const QString &group, const QString &program,
               const QStringList &arguments, int *exitCode = nullptr);
+// Runs a program as a user without administrator rights: nobody where the tests run as root, the
+// tests' own user otherwise; returns its standard output.
+QString runUnprivileged(const QString &program, const QStringList &arguments, int *exitCode = nullptr);
 
 // A folder that every user may write to, as a temporary folder.
 void openToEveryone(const QString &path);

@@ -1,10 +1,14 @@
 #include "process.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +18,7 @@
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -25,17 +30,58 @@ void useOwnProcessGroup(QProcess &process)
     process.setChildProcessModifier([] { ::setpgid(0, 0); });
 }
 
-void endProcessGroup(QProcess &process, int timeoutMs)
+ProcessTree::ProcessTree()
+    : m_variable("TARNIVEL_TEST_PROCESS_TREE_" + QByteArray::number(QRandomGenerator::global()->generate64(), 16))
 {
-    if (process.state() == QProcess::NotRunning)
-        return;
-    // Until the program is reaped its id cannot name another group; a program that did not start
-    // a group of its own leads none, and only the program itself is ended.
-    const pid_t group = pid_t(process.processId());
-    if (group > 1)
-        ::kill(-group, SIGKILL);
-    process.kill();
-    process.waitForFinished(timeoutMs);
+}
+
+QProcessEnvironment ProcessTree::marked(QProcessEnvironment environment) const
+{
+    environment.insert(QString::fromLatin1(m_variable), QStringLiteral("1"));
+    return environment;
+}
+
+bool ProcessTree::carriesMark(pid_t pid) const
+{
+    // Another user's environment cannot be read, and a zombie's is empty.
+    QFile file(QStringLiteral("/proc/%1/environ").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray entry = m_variable + "=1";
+    for (const QByteArray &variable : file.readAll().split('\0')) {
+        if (variable == entry)
+            return true;
+    }
+    return false;
+}
+
+void ProcessTree::end(int timeoutMs) const
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        int killed = 0;
+        for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            bool isNumber = false;
+            const pid_t pid = pid_t(entry.toInt(&isNumber));
+            if (!isNumber)
+                continue;
+            // Opened before the environment is read, the descriptor names that process even when
+            // it ends and its id is taken by another before the signal.
+            const int process = int(::syscall(SYS_pidfd_open, pid, 0));
+            if (process < 0)
+                continue;
+            if (carriesMark(pid) && ::syscall(SYS_pidfd_send_signal, process, SIGKILL, nullptr, 0) == 0)
+                ++killed;
+            ::close(process);
+        }
+        if (killed == 0)
+            return;
+        if (deadline.hasExpired()) {
+            ADD_FAILURE() << killed << " processes of a program the test ended still run after " << timeoutMs << " ms";
+            return;
+        }
+        QThread::msleep(10);
+    }
 }
 
 ProcessResult runProcess(const QString &program, const QStringList &arguments,
@@ -43,7 +89,8 @@ ProcessResult runProcess(const QString &program, const QStringList &arguments,
 {
     ProcessResult result;
     QProcess process;
-    process.setProcessEnvironment(environment);
+    const ProcessTree tree;
+    process.setProcessEnvironment(tree.marked(environment));
     useOwnProcessGroup(process);
     process.start(program, arguments);
     result.started = process.waitForStarted();
@@ -52,7 +99,8 @@ ProcessResult runProcess(const QString &program, const QStringList &arguments,
     process.closeWriteChannel();
     if (!process.waitForFinished(timeoutMs)) {
         result.timedOut = true;
-        endProcessGroup(process);
+        tree.end();
+        process.waitForFinished();
     }
     result.crashed = process.exitStatus() == QProcess::CrashExit;
     result.exitCode = process.exitCode();
@@ -61,7 +109,23 @@ ProcessResult runProcess(const QString &program, const QStringList &arguments,
     return result;
 }
 
-bool runningAsRoot() { return ::geteuid() == 0; }
+bool runningAsRoot()
+{
+    if (::geteuid() != 0)
+        return false;
+    // Each line maps a range: the inside's first id, the outside's, and how many. The machine's own
+    // namespace maps every id; one made with --map-root-user maps one.
+    QFile map(QStringLiteral("/proc/self/uid_map"));
+    if (!map.open(QIODevice::ReadOnly))
+        return true;
+    qint64 mapped = 0;
+    for (const QByteArray &line : map.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() == 3)
+            mapped += fields[2].toLongLong();
+    }
+    return mapped > 1;
+}
 
 QStringList unprivilegedPrefix(const QStringList &groups)
 {
@@ -83,22 +147,24 @@ QProcessEnvironment UnprivilegedTemp::environment(QProcessEnvironment environmen
 
 QStringList isolatedProcessesPrefix()
 {
-    static const QStringList prefix = [] {
-        const QStringList candidates[] = {
-            {QStringLiteral("unshare"), QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("--mount-proc")},
-            {QStringLiteral("unshare"), QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--pid"),
-             QStringLiteral("--fork"), QStringLiteral("--mount-proc")},
-        };
-        for (const QStringList &candidate : candidates) {
-            QStringList trial = candidate;
-            trial << QStringLiteral("/bin/true");
-            const QString program = trial.takeFirst();
-            if (runProcess(program, trial, QProcessEnvironment::systemEnvironment()).exitCode == 0)
-                return candidate;
-        }
-        return QStringList();
-    }();
+    static const QStringList prefix = firstWorkingPrefix({
+        {QStringLiteral("unshare"), QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("--mount-proc")},
+        {QStringLiteral("unshare"), QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--pid"),
+         QStringLiteral("--fork"), QStringLiteral("--mount-proc")},
+    });
     return prefix;
+}
+
+QStringList firstWorkingPrefix(const QList<QStringList> &candidates)
+{
+    for (const QStringList &candidate : candidates) {
+        QStringList trial = candidate;
+        trial << QStringLiteral("/bin/true");
+        const QString program = trial.takeFirst();
+        if (runProcess(program, trial, QProcessEnvironment::systemEnvironment()).exitCode == 0)
+            return candidate;
+    }
+    return QStringList();
 }
 
 namespace {
@@ -107,22 +173,36 @@ constexpr char ownNamespaceVariable[] = "TARNIVEL_TEST_IN_OWN_PROCESS_NAMESPACE"
 
 bool insideOwnProcessNamespace() { return ::getpid() == 1 && qEnvironmentVariableIsSet(ownNamespaceVariable); }
 
-void expectPassedInOwnProcessNamespace()
+void expectPassedAgainUnder(const QStringList &prefix, const char *variable)
 {
-    QStringList arguments = isolatedProcessesPrefix();
-    if (arguments.isEmpty())
-        GTEST_SKIP() << "no process-id namespace can be made here";
+    QStringList arguments = prefix;
     const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
     arguments << QCoreApplication::applicationFilePath()
               << QStringLiteral("--gtest_filter=%1.%2").arg(QLatin1String(test->test_suite_name()),
                                                             QLatin1String(test->name()));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QLatin1String(ownNamespaceVariable), QStringLiteral("1"));
+    environment.insert(QLatin1String(variable), QStringLiteral("1"));
     const QString program = arguments.takeFirst();
-    const ProcessResult result = runProcess(program, arguments, environment, 120000);
-    EXPECT_EQ(result.exitCode, 0) << result.standardOutput.toStdString() << result.standardError.toStdString();
-    EXPECT_TRUE(result.standardOutput.contains(QLatin1String("[  PASSED  ] 1 test.")))
-        << result.standardOutput.toStdString() << result.standardError.toStdString();
+    const ProcessResult result = runProcess(program, arguments, environment);
+    const QString output = result.standardOutput;
+    // GoogleTest writes "<file>:<line>: Skipped", then the reason, before the summary.
+    static const QString skipped = QStringLiteral(": Skipped\n");
+    const qsizetype reason = output.indexOf(skipped);
+    if (result.exitCode == 0 && reason >= 0 && output.contains(QLatin1String("[  SKIPPED ] 1 test"))) {
+        const qsizetype from = reason + skipped.size();
+        GTEST_SKIP() << output.mid(from, output.indexOf(QLatin1String("\n["), from) - from).trimmed().toStdString();
+    }
+    EXPECT_EQ(result.exitCode, 0) << output.toStdString() << result.standardError.toStdString();
+    EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test.")))
+        << output.toStdString() << result.standardError.toStdString();
+}
+
+void expectPassedInOwnProcessNamespace()
+{
+    const QStringList prefix = isolatedProcessesPrefix();
+    if (prefix.isEmpty())
+        GTEST_SKIP() << "no process-id namespace can be made here";
+    expectPassedAgainUnder(prefix, ownNamespaceVariable);
 }
 
 void rerunInOwnProcessNamespace(char **argv)

@@ -2,6 +2,7 @@
 
 #include "xserver.h" // testsupport::patientMs
 
+#include <QByteArray>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -26,13 +27,33 @@ ProcessResult runProcess(const QString &program, const QStringList &arguments,
                          const QProcessEnvironment &environment, int timeoutMs = patientMs);
 
 // For a QProcess that runs one of our programs: the program starts in a process group of its own,
-// and endProcessGroup ends the whole group, so that a command the program was running when the
-// test ended it (a crontab listing in a window's Open event) cannot outlive the test and its
-// stand-ins and then reach the machine's own program of that name.
+// as a desktop or a terminal starts it.
 void useOwnProcessGroup(QProcess &process);
-void endProcessGroup(QProcess &process, int timeoutMs = patientMs);
 
-// Whether the tests run as root, for whom every file is writable (as on CI).
+// A program a test starts and everything it starts in turn: a mark in the program's environment,
+// which each of them inherits whatever process group, session or parent it has by then (the
+// settings application runs each shell command in a group of its own; iCal is launched detached),
+// unless one clears its environment. A test that ends a program ends all of them with end(), so
+// that none (a crontab stand-in still writing down its call) outlives the folders the test removes
+// next, or reaches the machine's own program of that name.
+class ProcessTree {
+public:
+    ProcessTree();
+    // The environment with this tree's mark.
+    QProcessEnvironment marked(QProcessEnvironment environment) const;
+    // Kills every process that carries the mark and waits until none runs: what is left of one is
+    // at most a zombie, which holds no file. A test fails when one still runs after `timeoutMs`.
+    void end(int timeoutMs = patientMs) const;
+
+private:
+    bool carriesMark(pid_t pid) const;
+
+    QByteArray m_variable;
+};
+
+// Whether the tests run as root of the machine, for whom every file is writable and who may run a
+// program as any user (as on CI). Root of a user namespace that maps only the tests' own user (a
+// test run again in namespaces of its own) is not.
 bool runningAsRoot();
 // The command prefix that runs a program as an unprivileged user: setpriv to nobody/nogroup when
 // the tests run as root, nothing otherwise (the tests already run unprivileged then). The user is
@@ -57,6 +78,14 @@ private:
 // test running beside it: unshare as root, or with a user namespace where the system allows one;
 // nothing when neither works (the program then sees every process of the user).
 QStringList isolatedProcessesPrefix();
+// The first of these command prefixes (each a command that runs the program after it) with which
+// /bin/true runs here; empty when none works.
+QStringList firstWorkingPrefix(const QList<QStringList> &candidates);
+
+// Runs the current test again, alone, with `prefix` in front of this program (a command that makes
+// namespaces of its own) and `variable` set in its environment, and expects it to pass there. Where
+// it skips there, it skips here with the same reason.
+void expectPassedAgainUnder(const QStringList &prefix, const char *variable);
 
 // For a test that must see only the processes it starts: the current test runs again, alone, as
 // process 1 of a process-id namespace of its own (isolatedProcessesPrefix), where

@@ -1,7 +1,5 @@
 #include "settingsprogram.h"
 
-#include "support/process.h"
-
 #include <QMap>
 
 #include <signal.h>
@@ -14,9 +12,9 @@ SettingsProgram::SettingsProgram(const XServer &x, QProcessEnvironment environme
 {
     environment.insert(QStringLiteral("DISPLAY"), x.display());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    m_process.setProcessEnvironment(environment);
+    m_process.setProcessEnvironment(m_tree.marked(environment));
     m_process.setProgram(executable);
-    // As a desktop or a terminal starts it: in a process group of its own (see kill()), with the
+    // As a desktop or a terminal starts it: in a process group of its own, with the
     // signals that end a session at their defaults, whatever this test process inherited (a
     // background job ignores SIGINT).
     m_process.setChildProcessModifier([] {
@@ -66,7 +64,8 @@ std::string SettingsProgram::outcome()
 
 void SettingsProgram::kill()
 {
-    endProcessGroup(m_process, patientMs);
+    m_tree.end();
+    m_process.waitForFinished(patientMs);
 }
 
 void SettingsProgram::sendSignal(int signalNumber)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "process.h"
 #include "xserver.h"
 
 #include <QPoint>
@@ -44,8 +45,8 @@ public:
     // For a failed wait's message: how the program ended, if it has, and its error output.
     std::string outcome();
     qint64 processId() const { return m_process.processId(); }
-    // Kills the program and whatever it was running (a crontab listing of its Open event): it
-    // runs in a process group of its own.
+    // Kills the program and everything it started (a crontab listing of its Open event, which it
+    // runs in a process group of its own), and waits until none of them runs.
     void kill();
     // Sends the program a signal, as a session that ends or a terminal does.
     void sendSignal(int signalNumber);
@@ -77,6 +78,7 @@ private:
     void send(const QStringList &xdotoolArguments) const;
 
     const XServer &m_x;
+    ProcessTree m_tree;
     QProcess m_process;
     QString m_errorOutput;
 };

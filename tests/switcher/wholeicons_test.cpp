@@ -6,6 +6,7 @@
 // icons may be written (root's icons, writable by group 80, written in place by a user of that
 // group).
 #include "support/mactree.h"
+#include "support/mountnamespace.h"
 #include "support/process.h"
 #include "support/qtprinters.h"
 #include "support/xserver.h"
@@ -123,10 +124,10 @@ protected:
     }
 
     // A switcher in a process group of its own; one a failed test leaves waiting at its gate is
-    // killed when the test ends.
+    // killed when the test ends, with everything it started.
     pid_t start(const QStringList &command, Settings settings)
     {
-        const pid_t pid = startInOwnProcessGroup(command, environment(settings));
+        const pid_t pid = startInOwnProcessGroup(command, m_started.marked(environment(settings)));
         if (pid != 0)
             m_unfinished << pid;
         return pid;
@@ -139,11 +140,9 @@ protected:
     }
     ~WholeIcons() override
     {
-        // Until its leader is reaped, a group's number cannot name anyone else's processes.
-        for (const pid_t group : std::as_const(m_unfinished)) {
-            ::kill(-group, SIGKILL);
+        m_started.end();
+        for (const pid_t group : std::as_const(m_unfinished))
             reapProcessGroup(group);
-        }
     }
 
     QList<QByteArray> installedBy(Settings settings) const
@@ -203,7 +202,7 @@ protected:
 
     void signalDuringCopies(Writable writable, int signal);
     void twoAtOnce(Writable writable);
-    void fullDisk(const QString &mount);
+    void fullDisk(const QString &mount, Writable writable);
 
     // Each target holds one of the given contents whole; says which target did not.
     static void expectEachOneOf(const QList<QByteArray> &actual, const QList<QByteArray> &a, const QList<QByteArray> &b,
@@ -224,6 +223,7 @@ protected:
     QString resources;
 
 private:
+    ProcessTree m_started;
     QList<pid_t> m_unfinished;
 };
 
@@ -337,64 +337,70 @@ TEST_F(WholeIcons, TwoSwitchersAtOnceWhereOnlyTheIconsAreWritable)
 // its icons. The same run with room installs the new ones (so the full run did run, on that file
 // system). `mount` mounts the file system over $resources in a mount namespace of the test's own
 // ($image is a free path for a disk image) and exits with 77 where this machine cannot mount it.
-void WholeIcons::fullDisk(const QString &mount)
+void WholeIcons::fullDisk(const QString &mount, Writable writable)
 {
+    QStringList arguments = ownMountNamespacePrefix();
+    if (arguments.isEmpty())
+        GTEST_SKIP() << "no mount namespace can be made here, neither as root nor in a user namespace";
     QTemporaryDir results;
-    for (const Writable writable : {Writable::Folder, Writable::OnlyTheFiles}) {
-        const QString out = results.filePath(writable == Writable::Folder ? QStringLiteral("folder") : QStringLiteral("files"));
-        QDir().mkpath(out);
-        // Inside the namespace: the file system over iCal's folder, iCal's own icons on it (root's,
-        // group 80, 664), then all its room but 16 KiB taken; the switcher runs; what it left is
-        // copied out; then with the room given back, again.
-        QStringList arguments = {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
-                                 QStringLiteral("/bin/sh"), QStringLiteral("-c"),
-                                 QStringLiteral("resources=$1 out=$2 image=$3; shift 3\n"
-                                                "PATH=$PATH:/usr/sbin:/sbin\n")
-                                     + mount
-                                     + QStringLiteral(
-                                         "for name in App.icns App-empty.icns iCal-Empty.icns; do\n"
-                                         "  printf 'placeholder %s' \"$name\" > \"$resources/$name\"\n"
-                                         "  chown 0:80 \"$resources/$name\"; chmod 664 \"$resources/$name\"\n"
-                                         "done\n"
-                                         "head -c 16m /dev/zero > \"$resources/.filler\" 2>/dev/null\n"
-                                         "truncate -s -16k \"$resources/.filler\" || exit 1\n"
-                                         "for state in full room; do\n"
-                                         "  \"$@\"\n"
-                                         "  mkdir -p \"$out/$state\"\n"
-                                         "  cp \"$resources\"/*.icns \"$out/$state/\"\n"
-                                         "  LC_ALL=C ls -A \"$resources\" > \"$out/$state/listing\"\n"
-                                         "  rm -f \"$resources/.filler\"\n"
-                                         "done\n"),
-                                 QStringLiteral("sh"), resources, out, results.filePath(QStringLiteral("disk image"))};
-        arguments << command(writable);
-        if (writable == Writable::OnlyTheFiles) {
-            openToEveryone(tree.root());
-            openToEveryone(tree.home());
-        }
-        const ProcessResult result = runProcess(QStringLiteral("unshare"), arguments, environment(First));
-        if (result.exitCode == 77)
-            GTEST_SKIP() << "cannot mount the file system here: " << result.standardError.toStdString();
-        ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
-        const std::string what = writable == Writable::Folder ? "folder writable" : "only the files writable";
-        for (const QString &name : targetNames) {
-            const QByteArray full = readFile(out + QStringLiteral("/full/") + name);
-            EXPECT_TRUE(full == QByteArray("placeholder ") + name.toUtf8()) << name.toStdString() << " holds " << describe(full) << ", " << what;
-        }
-        EXPECT_EQ(readFile(out + QStringLiteral("/full/listing")), QByteArray(".filler\nApp-empty.icns\nApp.icns\niCal-Empty.icns\n"))
-            << what;
-        const QList<QByteArray> installed = installedBy(First);
-        for (qsizetype i = 0; i < targetNames.size(); ++i) {
-            const QByteArray room = readFile(out + QStringLiteral("/room/") + targetNames[i]);
-            EXPECT_TRUE(room == installed[i]) << targetNames[i].toStdString() << " holds " << describe(room) << ", " << what;
-        }
+    const QString out = results.path();
+    // Inside the namespace: the file system over iCal's folder, iCal's own icons on it (root's, group
+    // 80, 664, where only they are writable), then all its room but 16 KiB taken; the switcher runs;
+    // what it left is copied out; then with the room given back, again.
+    arguments << QStringLiteral("/bin/sh") << QStringLiteral("-c")
+              << QStringLiteral("resources=$1 out=$2 image=$3 owner=$4; shift 4\n"
+                                "PATH=$PATH:/usr/sbin:/sbin\n")
+                     + mount
+                     + QStringLiteral(
+                         "for name in App.icns App-empty.icns iCal-Empty.icns; do\n"
+                         "  printf 'placeholder %s' \"$name\" > \"$resources/$name\"\n"
+                         "  [ -z \"$owner\" ] || chown \"$owner\" \"$resources/$name\"\n"
+                         "  chmod 664 \"$resources/$name\"\n"
+                         "done\n"
+                         "head -c 16m /dev/zero > \"$resources/.filler\" 2>/dev/null\n"
+                         "truncate -s -16k \"$resources/.filler\" || exit 1\n"
+                         "for state in full room; do\n"
+                         "  \"$@\"\n"
+                         "  mkdir -p \"$out/$state\"\n"
+                         "  cp \"$resources\"/*.icns \"$out/$state/\"\n"
+                         "  LC_ALL=C ls -A \"$resources\" > \"$out/$state/listing\"\n"
+                         "  rm -f \"$resources/.filler\"\n"
+                         "done\n")
+              << QStringLiteral("sh") << resources << out << results.filePath(QStringLiteral("disk image"))
+              << (writable == Writable::OnlyTheFiles ? QStringLiteral("0:80") : QString());
+    arguments << command(writable);
+    if (writable == Writable::OnlyTheFiles) {
+        openToEveryone(tree.root());
+        openToEveryone(tree.home());
+    }
+    const QString program = arguments.takeFirst();
+    const ProcessResult result = runProcess(program, arguments, environment(First));
+    if (result.exitCode == 77)
+        GTEST_SKIP() << "cannot mount the file system here: " << result.standardError.toStdString();
+    ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    const std::string what = writable == Writable::Folder ? "folder writable" : "only the files writable";
+    for (const QString &name : targetNames) {
+        const QByteArray full = readFile(out + QStringLiteral("/full/") + name);
+        EXPECT_TRUE(full == QByteArray("placeholder ") + name.toUtf8()) << name.toStdString() << " holds " << describe(full) << ", " << what;
+    }
+    EXPECT_EQ(readFile(out + QStringLiteral("/full/listing")), QByteArray(".filler\nApp-empty.icns\nApp.icns\niCal-Empty.icns\n"))
+        << what;
+    const QList<QByteArray> installed = installedBy(First);
+    for (qsizetype i = 0; i < targetNames.size(); ++i) {
+        const QByteArray room = readFile(out + QStringLiteral("/room/") + targetNames[i]);
+        EXPECT_TRUE(room == installed[i]) << targetNames[i].toStdString() << " holds " << describe(room) << ", " << what;
     }
 }
 
-TEST_F(WholeIcons, AFullDiskLeavesTheOldIcons)
+const QString smallTmpfs = QStringLiteral("mount -t tmpfs -o size=8m,mode=0755 tarnivel-small \"$resources\" || exit 1\n");
+
+TEST_F(WholeIcons, AFullDiskLeavesTheOldIcons) { fullDisk(smallTmpfs, Writable::Folder); }
+
+TEST_F(WholeIcons, AFullDiskLeavesTheOldIconsWhereOnlyTheIconsAreWritable)
 {
     if (!runningAsRoot())
-        GTEST_SKIP() << "needs root to mount a small file system in a mount namespace of its own";
-    fullDisk(QStringLiteral("mount -t tmpfs -o size=8m,mode=0755 tarnivel-small \"$resources\" || exit 1\n"));
+        GTEST_SKIP() << "needs root to own the icons and to run the switcher as a user of group 80";
+    fullDisk(smallTmpfs, Writable::OnlyTheFiles);
 }
 
 // The same on ext2, which cannot reserve room ahead (no fallocate): each icon's new bytes beyond its
@@ -402,10 +408,15 @@ TEST_F(WholeIcons, AFullDiskLeavesTheOldIcons)
 TEST_F(WholeIcons, AFullDiskWithoutReservedRoomLeavesTheOldIcons)
 {
     if (!runningAsRoot())
-        GTEST_SKIP() << "needs root to mount a small ext2 image in a mount namespace of its own";
-    fullDisk(QStringLiteral("truncate -s 8m \"$image\" && mkfs.ext2 -q -F -m 0 \"$image\" || exit 77\n"
-                            "mount -o loop \"$image\" \"$resources\" || exit 77\n"
-                            "rmdir \"$resources/lost+found\" && chmod 0755 \"$resources\" || exit 1\n"));
+        GTEST_SKIP() << "needs root to mount a disk image (a loop device), which a user namespace cannot";
+    for (const Writable writable : {Writable::Folder, Writable::OnlyTheFiles}) {
+        fullDisk(QStringLiteral("truncate -s 8m \"$image\" && mkfs.ext2 -q -F -m 0 \"$image\" || exit 77\n"
+                                "mount -o loop \"$image\" \"$resources\" || exit 77\n"
+                                "rmdir \"$resources/lost+found\" && chmod 0755 \"$resources\" || exit 1\n"),
+                 writable);
+        if (IsSkipped() || HasFatalFailure())
+            return;
+    }
 }
 
 // Anyone who may read iCal's icons may lock one and keep the lock: the daily run waits for it a few

@@ -4,6 +4,7 @@
 #include "platform/core/bundle.h"
 #include "support/autostartfolder.h"
 #include "support/mactree.h"
+#include "support/mountnamespace.h"
 #include "support/overrides.h"
 #include "support/plistdocument.h"
 #include "support/process.h"
@@ -31,8 +32,6 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
@@ -546,26 +545,16 @@ TEST_F(ScheduleTest, WarningsOnStandardErrorNeverReachTheCrontab)
     EXPECT_EQ(installedBytes(), "0 5 * * * backup\n\n" + job(u"07"_s, u"30"_s).toUtf8());
 }
 
-// A real full file system: a small tmpfs over the Documents folder, in a mount namespace of the
-// test's main thread (where the window and the programs it starts run).
+// A real full file system: a small tmpfs over the Documents folder, filled to the last byte, in a
+// mount namespace of the test's own (where the window and the programs it starts run).
 TEST_F(ScheduleTest, AFullFileSystemUnderDocumentsChangesNothing)
 {
-    if (!testsupport::runningAsRoot())
-        GTEST_SKIP() << "mounting a file system needs root";
-    const QByteArray folder = QFile::encodeName(tree.homePath(u"Documents"_s));
+    if (!testsupport::insideOwnMountNamespace())
+        return testsupport::expectPassedInOwnMountNamespace();
     QDir().mkpath(tree.homePath(u"Documents"_s));
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-        || mount("tmpfs", folder.constData(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "no mount namespace here";
-    struct Unmount {
-        QByteArray folder;
-        ~Unmount() { umount2(folder.constData(), MNT_DETACH); }
-    } unmount{folder};
-    QFile filler(tree.homePath(u"Documents/filler"_s));
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    const QByteArray block(512, 'x');
-    while (filler.write(block) == block.size()) {
-    }
+    const testsupport::SmallFileSystem small(tree.homePath(u"Documents"_s), "64k");
+    ASSERT_TRUE(small.mounted()) << small.problem().toStdString();
+    ASSERT_TRUE(small.fill(tree.homePath(u"Documents/filler"_s)));
     expectAFullDocumentsFolderToChangeNothing([this] { close(true); });
 }
 
