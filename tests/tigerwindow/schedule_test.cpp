@@ -393,6 +393,32 @@ TEST_F(ScheduleTest, AFileOfAnotherOwnerAtATemporaryFileIsRemovedNotWrittenInto)
     }
 }
 
+// The program killed while a `crontab` command runs (by a user, or a session that ends badly): the
+// command and whatever it started end with it, rather than run on with nobody waiting for them.
+// The window runs in the probe program, whose Open event lists the crontab.
+TEST_F(ScheduleTest, ACommandEndsWithEverythingItStartedWhenTheProgramIsKilled)
+{
+    bin.addRecordingCrontab(R"(sleep 3600 & echo $$ $! >"$dir/started.new"; mv "$dir/started.new" "$dir/started"; wait)");
+    QTemporaryDir config;
+    QProcessEnvironment environment = bin.prependedTo(tree.environment());
+    environment.insert(u"XDG_CONFIG_HOME"_s, config.path());
+    QProcess probe;
+    probe.setProcessEnvironment(environment);
+    probe.start(QStringLiteral(TIGERWINDOW_PROBE), {QStringLiteral(TARNIVEL_APP_DIR "/Contents")});
+    ASSERT_TRUE(probe.waitForStarted());
+    const bool started = testsupport::pollUntil([&] { return QFile::exists(bin.path(u"started"_s)); });
+    ::kill(pid_t(probe.processId()), SIGKILL);
+    probe.waitForFinished();
+    ASSERT_TRUE(started) << probe.readAllStandardError().toStdString();
+
+    const QList<QByteArray> pids = testsupport::readFile(bin.path(u"started"_s)).trimmed().split(' ');
+    ASSERT_EQ(pids.size(), 2); // the command's, and the program it started
+    for (const QByteArray &pid : pids) {
+        EXPECT_TRUE(testsupport::pollUntil([&] { return !isRunning(pid); })) << "still running: " << pid.toStdString();
+        ::kill(pid_t(pid.toInt()), SIGKILL); // whatever a failure left
+    }
+}
+
 // When the folder does not let the user remove another's file there (a sticky folder of root's),
 // the step fails as when the file cannot be written: the crontab stays and the add says so. The
 // window runs in the probe program as an unprivileged user, since root may remove any file.
