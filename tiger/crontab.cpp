@@ -74,10 +74,13 @@ QString documentsFile(const QString &name)
 
 void showScheduleError() { platform::ui().messageBox(scheduleErrorMessage); }
 
-// Whether `crontab` took the file: it refuses one with a line it cannot read (a command too long).
-bool install(const QString &path)
+// Whether `crontab` took the new crontab: it refuses one with a line it cannot read (a command too
+// long). It reads the file on its standard input, through the file we wrote and hold open: what
+// stands at the file's name by then (another user's file, where others may write into Documents)
+// is never installed, and no length of the path can cut its name short.
+bool install(const platform::PrivateFile &file)
 {
-    return platform::runShellForResult(QStringLiteral("crontab ") + platform::shellPath(path)).succeeded();
+    return platform::runShellForResult(QStringLiteral("crontab -"), file.descriptor()).succeeded();
 }
 
 // What the add makes of a crontab (nullopt: there is none): the job line after the user's own
@@ -190,8 +193,11 @@ void addJobLine(const QString &hours, const QString &minutes, const QString &com
     }
     const bool changes = current.state != Listing::State::Crontab || *updated != current.lines;
     const QString path = documentsFile(newCrontabFile);
-    if (!platform::writePrivateFile(path, *updated) || (changes && !install(path)))
-        showScheduleError();
+    {
+        const platform::PrivateFile file(path, *updated);
+        if (!file.isWritten() || (changes && !install(file)))
+            showScheduleError();
+    }
     QFile::remove(path);
 }
 
@@ -212,9 +218,9 @@ void removeProgramLines(const std::optional<QByteArray> &followingJobLine)
     }
     // Written even when nothing changes, and left in place afterwards; when it cannot be written
     // the crontab stays as it was.
-    const QString path = documentsFile(keptLinesFile);
-    if (platform::writePrivateFile(path, *kept) && changes)
-        install(path);
+    const platform::PrivateFile file(documentsFile(keptLinesFile), *kept);
+    if (file.isWritten() && changes)
+        install(file);
 }
 
 } // namespace crontab

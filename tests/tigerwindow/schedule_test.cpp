@@ -348,7 +348,7 @@ TEST_F(ScheduleTest, TheTemporaryFilesAreNewFilesOnlyTheUserMayRead)
     // The stand-in notes the mode and owner of every file it is given to install.
     bin.add(u"recording-crontab"_s, testsupport::recordingCrontab());
     bin.add(u"crontab"_s, R"(dir=$(dirname "$0")
-case $1 in -*) ;; *) stat -c '%a %u' "$1" >>"$dir/modes" ;; esac
+case $1 in -) stat -L -c '%a %u' /dev/stdin >>"$dir/modes" ;; esac
 exec "$dir/recording-crontab" "$@"
 )");
     testsupport::writeFile(documents(u"TarnivelTemp3"_s), "an older run's copy, readable by all\n");
@@ -390,6 +390,41 @@ TEST_F(ScheduleTest, AFileOfAnotherOwnerAtATemporaryFileIsRemovedNotWrittenInto)
         EXPECT_TRUE(ui.messages.isEmpty());
         EXPECT_FALSE(QFile::exists(documents(u"TarnivelTemp2"_s)));
         EXPECT_EQ(QFileInfo(documents(u"TarnivelTemp3"_s)).ownerId(), ::geteuid());
+    }
+}
+
+// Where another user may write into Documents, that user can rename a file of theirs over a copy
+// between our write and `crontab`'s read: what is installed is still what we wrote, the user's
+// lines and the job line, never their file.
+TEST_F(ScheduleTest, AFileRenamedOverACopyBeforeCrontabReadsItChangesNothingInstalled)
+{
+    // Reads what it is given, by name or on its standard input, once both names hold another file.
+    bin.add(u"crontab"_s, R"(dir=$(dirname "$0")
+printf '%s\n' "$*" >>"$dir/calls"
+swap() {
+  for name in TarnivelTemp2 TarnivelTemp3; do
+    printf '* * * * * /home/other/theirs\n' >"$HOME/Documents/.theirs"
+    mv -f "$HOME/Documents/.theirs" "$HOME/Documents/$name"
+  done
+}
+case $1 in
+  -l) cat "$dir/installed" ;;
+  -r) rm -f "$dir/installed" ;;
+  -) swap; cat >"$dir/installed" ;;
+  *) swap; cat -- "$1" >"$dir/installed" ;;
+esac
+)");
+    const QByteArray userLines = "0 5 * * * backup\n";
+    const QByteArray jobLine = job(u"07"_s, u"30"_s).toUtf8();
+    setTime(u"07"_s, u"30"_s);
+    for (const bool daily : {false, true}) {
+        SCOPED_TRACE(daily ? "the removal's copy, then the add's" : "the removal's copy");
+        installBytes(userLines + "\n30\t07\t*\t*\t*\t/old/MacOS/Tarnivel\n");
+        QFile::remove(bin.path(u"calls"_s));
+        close(daily);
+        EXPECT_EQ(installedBytes(), daily ? userLines + '\n' + jobLine : userLines);
+        EXPECT_EQ(bin.calls(), daily ? (QStringList{u"-l"_s, u"-"_s, u"-l"_s, u"-"_s}) : (QStringList{u"-l"_s, u"-"_s}));
+        EXPECT_TRUE(ui.messages.isEmpty());
     }
 }
 
@@ -691,13 +726,11 @@ protected:
                       .exitCode,
                   0);
         user = name;
-        // The test runs as root, whose files of mode 0600 the account may not read: a file to
-        // install reaches its crontab on standard input, as the account's own file would.
-        const QByteArray asUser = "setpriv --reuid=" + user.toUtf8() + " --regid=" + user.toUtf8() + " --init-groups";
-        bin.add(u"crontab"_s, "case $1 in\n"
-                              "  -l|-r) exec " + asUser + " /usr/bin/crontab \"$@\" ;;\n"
-                              "  *) exec " + asUser + " /usr/bin/crontab - <\"$1\" ;;\n"
-                              "esac\n");
+        // The program runs as root here and its crontab as the account: the new crontab reaches
+        // the account's `crontab -` on standard input, through the file the program wrote, which
+        // the account could not open by its name (root's, mode 0600).
+        bin.add(u"crontab"_s, "exec setpriv --reuid=" + user.toUtf8() + " --regid=" + user.toUtf8()
+                                  + " --init-groups /usr/bin/crontab \"$@\"\n");
         testsupport::openToEveryone(tree.home());
     }
     void TearDown() override
@@ -752,6 +785,24 @@ TEST_F(ThrowawayAccountCrontab, GetsTheJobLosesItAndKeepsTheUsersBytes)
     EXPECT_EQ(listed(), own + '\n' + job(u"8"_s, u"05"_s).toUtf8());
     close(false);
     EXPECT_EQ(listed(), own);
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+// Debian's crontab cuts a file name it is given at about 100 bytes; what it reads on its standard
+// input has no name to cut, so a long home gets its job line like any other.
+TEST_F(ThrowawayAccountCrontab, AHomeWithALongPathGetsTheJob)
+{
+    const QString home = tree.homePath(QString(100, u'h'));
+    ASSERT_GT(QFile::encodeName(home + u"/Documents/TarnivelTemp3"_s).size(), 129);
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home));
+    const QByteArray own = "0 5 * * * /bin/true\n";
+    installOwn(own + "\n30\t07\t*\t*\t*\t/old/MacOS/Tarnivel\n");
+    setTime(u"07"_s, u"30"_s);
+    close(true);
+    qputenv("HOME", oldHome);
+    EXPECT_EQ(listed(), own + '\n' + job(u"07"_s, u"30"_s).toUtf8());
+    EXPECT_TRUE(QFile::exists(home + u"/Documents/TarnivelTemp3"_s));
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 
