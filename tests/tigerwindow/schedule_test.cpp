@@ -45,11 +45,11 @@ namespace {
 // The window as made, without its Open event, running from a settings bundle of the test's.
 class PlacedWindow : public wPrefs104 {
 public:
-    QString executable;
+    QByteArray executable; // in its file name's bytes
 
 protected:
     void Event_Open() override {}
-    QString runningExecutable() const override { return executable; }
+    QByteArray runningExecutable() const override { return executable; }
 };
 
 class ScheduleTest : public ::testing::Test {
@@ -57,7 +57,7 @@ protected:
     void SetUp() override
     {
         window = platform::Window::make<PlacedWindow>();
-        window->executable = tree.rootPath(u"Applications/Tarnivel.app/Contents/MacOS/Tarnivel"_s);
+        window->executable = QFile::encodeName(tree.rootPath(u"Applications/Tarnivel.app/Contents/MacOS/Tarnivel"_s));
         bin.addRecordingCrontab();
     }
     void TearDown() override { delete window; }
@@ -215,8 +215,8 @@ TEST_F(ScheduleTest, ClosingKeepsOneJobLineAfterTheUsersOwnLines)
 // cron would end the command at the "%" and feed the rest to the switcher as its input.
 TEST(JobLine, EscapesEveryPercentSignForCron)
 {
-    EXPECT_EQ(crontab::jobLine(u"7"_s, u"30"_s, u"/Apps/100% free/Tarnivel Icon Switcher"_s),
-              u"30\t7\t*\t*\t*\t/Apps/100\\%\\ free/Tarnivel\\ Icon\\ Switcher\n"_s);
+    EXPECT_EQ(crontab::jobLine(u"7"_s, u"30"_s, "/Apps/100% free/Tarnivel Icon Switcher"),
+              "30\t7\t*\t*\t*\t/Apps/100\\%\\ free/Tarnivel\\ Icon\\ Switcher\n");
 }
 
 TEST_F(ScheduleTest, TheRemovalDeletesACrontabLeftWithNothingButTheProgramsLines)
@@ -276,17 +276,18 @@ TEST_F(ScheduleTest, ATimeFieldThatIsNoTimeWritesNoJobLine)
                                {u"07"_s, u"3 "_s}};
     install(u"0 5 * * * backup\n"_s);
     const QString command = tree.rootPath(u"Switcher"_s);
+    const QByteArray commandBytes = QFile::encodeName(command);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.hours.toStdString() + ":" + c.minutes.toStdString());
         ui.messages.clear();
-        crontab::addJobLine(c.hours, c.minutes, command);
+        crontab::addJobLine(c.hours, c.minutes, commandBytes);
         EXPECT_EQ(installed(), u"0 5 * * * backup\n"_s);
         EXPECT_EQ(ui.messages, QStringList{crontab::scheduleErrorMessage});
     }
     EXPECT_TRUE(bin.calls().isEmpty());
     EXPECT_FALSE(QFile::exists(QDir::currentPath() + u"/pwned"_s));
 
-    crontab::addJobLine(u"7"_s, u"5"_s, command);
+    crontab::addJobLine(u"7"_s, u"5"_s, commandBytes);
     EXPECT_EQ(installed(), u"0 5 * * * backup\n\n5\t7\t*\t*\t*\t"_s + command + u'\n');
 }
 
@@ -553,7 +554,7 @@ esac
 TEST_F(ScheduleTest, TheJobLineNamesTheSwitcherByItsFileNamesOwnBytes)
 {
     const QString bundle = tree.rootPath(u"Programmes d\u2019\u00e9t\u00e9/Tarnivel.app"_s);
-    window->executable = bundle + u"/Contents/MacOS/Tarnivel"_s;
+    window->executable = QFile::encodeName(bundle + u"/Contents/MacOS/Tarnivel"_s);
     testsupport::writeFile(testsupport::switcherExecutable(bundle), "the switcher");
     setTime(u"07"_s, u"30"_s);
     close(true);
@@ -691,8 +692,8 @@ TEST_F(ScheduleTest, ABundlePathWithALineBreakGetsTheMessageAndNoJobLine)
     for (const QString &lineBreak : {u"\n"_s, u"\r"_s}) {
         SCOPED_TRACE(lineBreak == u"\n"_s ? "LF" : "CR");
         ui.messages.clear();
-        window->executable =
-            tree.rootPath(u"Apps"_s + lineBreak + u"* * * * * touch pwned/Tarnivel.app/Contents/MacOS/Tarnivel"_s);
+        window->executable = QFile::encodeName(
+            tree.rootPath(u"Apps"_s + lineBreak + u"* * * * * touch pwned/Tarnivel.app/Contents/MacOS/Tarnivel"_s));
         close(true);
         EXPECT_EQ(installed(), u"0 5 * * * backup\n"_s);
         EXPECT_EQ(ui.messages, QStringList{crontab::scheduleErrorMessage});
@@ -834,7 +835,7 @@ TEST_F(ThrowawayAccountCrontab, AJobLineItRefusesShowsTheMessage)
     QString deep = u"Applications"_s;
     for (int i = 0; i < 6; ++i)
         deep += u'/' + QString(200, QLatin1Char('d'));
-    window->executable = tree.rootPath(deep + u"/Tarnivel.app/Contents/MacOS/Tarnivel"_s);
+    window->executable = QFile::encodeName(tree.rootPath(deep + u"/Tarnivel.app/Contents/MacOS/Tarnivel"_s));
     installOwn("0 5 * * * /bin/true\n");
     setTime(u"07"_s, u"30"_s);
     close(true);
@@ -879,10 +880,10 @@ TEST_F(LoginItemsTest, TheAddGivesTheSwitchersBundleByItsPlainPathUnlessAnItemOf
         SCOPED_TRACE(folder.toStdString());
         writeItems({u"Mail"_s});
         const QString bundle = tree.rootPath(folder + u"/Tarnivel.app"_s);
-        window->executable = bundle + u"/Contents/MacOS/Tarnivel"_s;
+        window->executable = QFile::encodeName(bundle + u"/Contents/MacOS/Tarnivel"_s);
         const QString switcher = bundle + u"/Contents/Resources/Tarnivel Icon Switcher.app"_s;
-        EXPECT_EQ(window->thechangershellpath(), switcher);
-        EXPECT_EQ(window->theshellpath(), bundle);
+        EXPECT_EQ(window->thechangershellpath(), QFile::encodeName(switcher));
+        EXPECT_EQ(window->theshellpath(), QFile::encodeName(bundle));
 
         window->mAddToLoginItems();
         EXPECT_EQ(items(), (QStringList{u"Tarnivel Icon Switcher"_s, u"Mail"_s})); // in file-name order
