@@ -34,6 +34,19 @@ QByteArray nativeExecutablePath()
 
 QString executablePath() { return QFile::decodeName(nativeExecutablePath()); }
 
+bool executableIsNameable()
+{
+    const QByteArray path = nativeExecutablePath();
+    return QFile::encodeName(QFile::decodeName(path)) == path;
+}
+
+QString unnameableExecutableMessage(const QString &program)
+{
+    return program
+         + QStringLiteral(" cannot start: the name of a folder that holds the program is not UTF-8 text, so the "
+                          "program could not name its own files exactly. Nothing was read or changed.\n");
+}
+
 QString contentsFolder()
 {
     if (!contentsOverride.isEmpty())

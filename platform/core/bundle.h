@@ -17,6 +17,12 @@ QString contentsFolder();     // <bundle>/Contents
 QString resourcesFolder();    // <bundle>/Contents/Resources
 QString scriptsFolder();      // <bundle>/Contents/Resources/Scripts
 QByteArray nativeScriptsFolder(); // the same in its file name's bytes; empty when unknown
+// Whether the executable's path is one the program can hold as text and turn back into the same
+// bytes (an unknown path counts as one): the program's own files (icons, pictures) are named as
+// text, so below a folder whose name is not UTF-8 it cannot find them.
+bool executableIsNameable();
+// What a program that must find its own files says when it refuses to start for that reason.
+QString unnameableExecutableMessage(const QString &program);
 
 // Points the folder functions above (not the executable's path) and the Info.plist values at
 // another Contents folder, so a test can run the code against a bundle of its own; an empty text
