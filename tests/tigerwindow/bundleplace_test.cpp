@@ -33,15 +33,9 @@ protected:
         tree.writeSystemVersion(u"10.4.11"_s);
         tree.makeICal();
         bin.addRecordingCrontab();
-        // Daily at 07:30, no reminder, no update check; a login item of the switcher's, so the
-        // login box is checked when the window opens.
         testsupport::writeFile(tree.preferencesFolder() + u"/com.kestrivan.tarnivel-tiger-preferences.plist"_s,
-                               testsupport::plistDocument({{u"VersionLastUsed"_s, testsupport::plistInteger(191)},
-                                                           {u"DoNotShowReminder"_s, testsupport::plistBoolean(true)},
-                                                           {u"AutoVersionCheck"_s, testsupport::plistBoolean(false)},
-                                                           {u"OpenTarnivelAtSetTime"_s, testsupport::plistBoolean(true)},
-                                                           {u"HoursField"_s, testsupport::plistString(u"07"_s)},
-                                                           {u"MinutesField"_s, testsupport::plistString(u"30"_s)}}));
+                               testsupport::dailyAtHalfPastSevenSettings());
+        // A login item of the switcher's, so the login box is checked when the window opens.
         autostart.writeItems({switcherItem});
     }
 

@@ -465,12 +465,7 @@ TEST_F(ScheduleTest, AFileOfAnotherOwnerThatCannotBeRemovedFailsTheStep)
     QTemporaryDir config;
     const QString probe = tree.makeICal() + u"/Contents/Resources/App-empty.icns"_s;
     testsupport::writeFile(tree.preferencesFolder() + u"/com.kestrivan.tarnivel-tiger-preferences.plist"_s,
-                           testsupport::plistDocument({{u"VersionLastUsed"_s, testsupport::plistInteger(191)},
-                                                       {u"DoNotShowReminder"_s, testsupport::plistBoolean(true)},
-                                                       {u"AutoVersionCheck"_s, testsupport::plistBoolean(false)},
-                                                       {u"OpenTarnivelAtSetTime"_s, testsupport::plistBoolean(true)},
-                                                       {u"HoursField"_s, testsupport::plistString(u"07"_s)},
-                                                       {u"MinutesField"_s, testsupport::plistString(u"30"_s)}}));
+                           testsupport::dailyAtHalfPastSevenSettings());
     installBytes("");
     for (const QString &folder : {tree.root(), tree.home(), bin.folder(), config.path()})
         testsupport::openToEveryone(folder);
