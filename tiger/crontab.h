@@ -6,8 +6,9 @@
 #include <optional>
 
 // The user's crontab, read with "crontab -l" and replaced as a whole with "crontab -" reading a
-// file of ours in Documents (or deleted with "crontab -r") through the shell command runner. The program's lines are those
-// holding the marker; the job line starts a program once a day at a time of the user's choice.
+// file of ours in Documents (or deleted with "crontab -r") through the shell command runner. The
+// program's lines are those holding the marker; the job line starts a program once a day at a
+// time of the user's choice.
 // The crontab is handled as bytes throughout, and installed again only when it changes: the
 // user's lines come back exactly as listed, and stay untouched while nothing of ours changes.
 namespace crontab {
