@@ -24,7 +24,8 @@ using testsupport::MacTree;
 namespace {
 
 const QString switcherItem = u"Tarnivel Icon Switcher"_s;
-const QByteArray switcherInBundle = "/Contents/Resources/Tarnivel Icon Switcher.app/Contents/MacOS/Tarnivel Icon Switcher";
+const QByteArray switcherInBundle =
+    "/Contents/Resources/Tarnivel Icon Switcher.app/Contents/MacOS/Tarnivel Icon Switcher";
 
 class BundlePlace : public ::testing::Test {
 protected:
@@ -129,5 +130,6 @@ TEST_F(BundlePlace, StartedThroughALinkItNamesTheRealBundle)
     EXPECT_EQ(autostart.items(), QStringList{switcherItem});
     const QStringList entries = QDir(autostart.path()).entryList({u"*.desktop"_s}, QDir::Files);
     ASSERT_EQ(entries.size(), 1);
-    EXPECT_TRUE(testsupport::readFile(autostart.path() + u'/' + entries.first()).contains("\nExec=\"" + switcher + "\"\n"));
+    const QByteArray entry = testsupport::readFile(autostart.path() + u'/' + entries.first());
+    EXPECT_TRUE(entry.contains("\nExec=\"" + switcher + "\"\n")) << entry.toStdString();
 }

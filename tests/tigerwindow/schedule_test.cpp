@@ -424,7 +424,8 @@ esac
         QFile::remove(bin.path(u"calls"_s));
         close(daily);
         EXPECT_EQ(installedBytes(), daily ? userLines + '\n' + jobLine : userLines);
-        EXPECT_EQ(bin.calls(), daily ? (QStringList{u"-l"_s, u"-"_s, u"-l"_s, u"-"_s}) : (QStringList{u"-l"_s, u"-"_s}));
+        const QStringList removal = {u"-l"_s, u"-"_s};
+        EXPECT_EQ(bin.calls(), daily ? removal + removal : removal); // the add lists and installs too
         EXPECT_TRUE(ui.messages.isEmpty());
     }
 }
@@ -434,7 +435,9 @@ esac
 // The window runs in the probe program, whose Open event lists the crontab.
 TEST_F(ScheduleTest, ACommandEndsWithEverythingItStartedWhenTheProgramIsKilled)
 {
-    bin.addRecordingCrontab(R"(sleep 3600 & echo $$ $! >"$dir/started.new"; mv "$dir/started.new" "$dir/started"; wait)");
+    bin.addRecordingCrontab(R"(sleep 3600 &
+      echo $$ $! >"$dir/started.new"; mv "$dir/started.new" "$dir/started"
+      wait)");
     QTemporaryDir config;
     QProcessEnvironment environment = bin.prependedTo(tree.environment());
     environment.insert(u"XDG_CONFIG_HOME"_s, config.path());
