@@ -17,15 +17,20 @@ QString iconFolderOfSwitcherExecutable(const QString &executable)
     return parent(parent(parent(parent(executable))));
 }
 
-QString switcherBundleOfSettingsExecutable(const QString &executable)
+QByteArray switcherBundleOfSettingsExecutable(const QByteArray &executable)
 {
-    return child(iconFolderOfSettingsExecutable(executable), QStringLiteral("Tarnivel Icon Switcher.app"));
+    const QByteArray contents = platform::nativeParent(platform::nativeParent(executable));
+    if (contents.isEmpty())
+        return {};
+    return contents + "/Resources/Tarnivel Icon Switcher.app";
 }
 
-QString switcherExecutableOfSettingsExecutable(const QString &executable)
+QByteArray switcherExecutableOfSettingsExecutable(const QByteArray &executable)
 {
-    return switcherBundleOfSettingsExecutable(executable)
-         + QStringLiteral("/Contents/MacOS/Tarnivel Icon Switcher");
+    const QByteArray bundle = switcherBundleOfSettingsExecutable(executable);
+    if (bundle.isEmpty())
+        return {};
+    return bundle + "/Contents/MacOS/Tarnivel Icon Switcher";
 }
 
 } // namespace tiger

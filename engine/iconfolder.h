@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace tiger {
@@ -16,8 +17,10 @@ QString iconFolderOfSettingsExecutable(const QString &executable);
 QString iconFolderOfSwitcherExecutable(const QString &executable);
 
 // The switcher's bundle in the icon folder, "Tarnivel Icon Switcher.app", and its executable
-// Contents/MacOS/"Tarnivel Icon Switcher", from the settings application's executable.
-QString switcherBundleOfSettingsExecutable(const QString &executable);
-QString switcherExecutableOfSettingsExecutable(const QString &executable);
+// Contents/MacOS/"Tarnivel Icon Switcher", from the settings application's executable, each in
+// its file name's own bytes (the paths a job line and a login item name); empty when the
+// executable is.
+QByteArray switcherBundleOfSettingsExecutable(const QByteArray &executable);
+QByteArray switcherExecutableOfSettingsExecutable(const QByteArray &executable);
 
 } // namespace tiger

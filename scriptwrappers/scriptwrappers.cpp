@@ -22,7 +22,7 @@ QString run(int number, const QVariantList &values)
 {
     if (number == 0)
         return {};
-    return platform::runNumberedScript(platform::scriptsFolder(), number, values);
+    return platform::runNumberedScript(platform::nativeScriptsFolder(), number, values);
 }
 
 // The copy scripts with a result: their callers read the empty text as "copied", so a script that
@@ -34,7 +34,7 @@ QString copyResult(int number, const QVariantList &values)
 {
     if (number == 0)
         return QStringLiteral("this program has no such copy script");
-    const platform::ScriptRun script = platform::runNumberedScriptToEnd(platform::scriptsFolder(), number, values);
+    const platform::ScriptRun script = platform::runNumberedScriptToEnd(platform::nativeScriptsFolder(), number, values);
     if (script.succeeded || !script.output.isEmpty())
         return script.output;
     return QStringLiteral("copy script %1 did not run to its end").arg(number);

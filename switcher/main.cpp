@@ -1,3 +1,4 @@
+#include "platform/core/bundle.h"
 #include "platform/core/folders.h"
 #include "platform/gui/application.h"
 #include "prefstore/xmlpreferences.h"
@@ -22,8 +23,15 @@ void keepQtDiagnosticsQuiet(QtMsgType type, const QMessageLogContext &context, c
 int main(int argc, char **argv)
 {
     // Before anything is read or written; cron mails the line, and the run ends as it always does.
+    const QString name = QStringLiteral("Tarnivel Icon Switcher");
     if (!platform::homeFolderIsNameable()) {
-        std::fputs(qPrintable(platform::unnameableHomeMessage(QStringLiteral("Tarnivel Icon Switcher"))), stderr);
+        std::fputs(qPrintable(platform::unnameableHomeMessage(name)), stderr);
+        return 0;
+    }
+    // Its icons are files of its own bundle: below a folder whose name cannot be held as text, it
+    // would find none and tell the user to reinstall.
+    if (!platform::executableIsNameable()) {
+        std::fputs(qPrintable(platform::unnameableExecutableMessage(name)), stderr);
         return 0;
     }
     useScriptNumbers(switcherScriptNumbers);

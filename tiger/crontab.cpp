@@ -6,9 +6,9 @@
 #include "platform/core/folders.h"
 #include "platform/core/ui.h"
 
+#include <QByteArrayList>
 #include <QDir>
 #include <QFile>
-#include <QStringList>
 
 namespace crontab {
 
@@ -18,7 +18,7 @@ const QString scheduleErrorMessage =
 
 namespace {
 const char LF = '\n';
-const QLatin1Char TAB('\t');
+const char TAB = '\t';
 
 // The answers to "crontab -l" of a user who has none: Debian's, and the Mac's.
 const QByteArray debianNoCrontab = QByteArrayLiteral("no crontab for ");
@@ -59,10 +59,11 @@ bool holdsSomething(const QByteArray &piece)
     return false;
 }
 
-// cron has no quoting for a line break: a command holding one would become two lines.
-bool fitsOnOneLine(const QString &command)
+// cron runs a command from the user's home folder: only an absolute path names the program.
+// And cron has no quoting for a line break: a command holding one would become two lines.
+bool isSoundCommand(const QByteArray &command)
 {
-    return !command.contains(QLatin1Char('\n')) && !command.contains(QLatin1Char('\r'));
+    return command.startsWith('/') && !command.contains('\n') && !command.contains('\r');
 }
 
 // The Documents folder always exists on the Mac; a fresh home here may lack it.
@@ -74,10 +75,13 @@ QString documentsFile(const QString &name)
 
 void showScheduleError() { platform::ui().messageBox(scheduleErrorMessage); }
 
-// Whether `crontab` took the file: it refuses one with a line it cannot read (a command too long).
-bool install(const QString &path)
+// Whether `crontab` took the new crontab: it refuses one with a line it cannot read (a command too
+// long). It reads the file on its standard input, through the file we wrote and hold open: what
+// stands at the file's name by then (another user's file, where others may write into Documents)
+// is never installed, and no length of the path can cut its name short.
+bool install(const platform::PrivateFile &file)
 {
-    return platform::runShellForResult(QStringLiteral("crontab ") + platform::shellPath(path)).succeeded();
+    return platform::runShellForResult(QStringLiteral("crontab -"), file.descriptor()).succeeded();
 }
 
 // What the add makes of a crontab (nullopt: there is none): the job line after the user's own
@@ -156,28 +160,26 @@ bool isTimeField(const QString &text, int maximum)
     return text.toInt() <= maximum;
 }
 
-QString jobLine(const QString &hours, const QString &minutes, const QString &command)
+QByteArray jobLine(const QString &hours, const QString &minutes, const QByteArray &command)
 {
     // cron ends the command at a bare "%" and hands the rest to it as input; "\%" is a "%".
-    QString path = platform::shellPath(command);
-    path.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    return QStringList{minutes, hours, QStringLiteral("*"), QStringLiteral("*"), QStringLiteral("*"), path}
-               .join(TAB)
-         + QLatin1Char(LF);
+    QByteArray path = platform::shellPath(command);
+    path.replace('%', "\\%");
+    return QByteArrayList{minutes.toUtf8(), hours.toUtf8(), "*", "*", "*", path}.join(TAB) + LF;
 }
 
-std::optional<QByteArray> jobLineBytes(const QString &hours, const QString &minutes, const QString &command)
+std::optional<QByteArray> checkedJobLine(const QString &hours, const QString &minutes, const QByteArray &command)
 {
     // The fields come from a settings file that may have been edited by hand: anything but a time
     // would add fields or lines of its own to the crontab.
-    if (!isTimeField(hours, 23) || !isTimeField(minutes, 59) || !fitsOnOneLine(command))
+    if (!isTimeField(hours, 23) || !isTimeField(minutes, 59) || !isSoundCommand(command))
         return std::nullopt;
-    return QFile::encodeName(jobLine(hours, minutes, command));
+    return jobLine(hours, minutes, command);
 }
 
-void addJobLine(const QString &hours, const QString &minutes, const QString &command)
+void addJobLine(const QString &hours, const QString &minutes, const QByteArray &command)
 {
-    const std::optional<QByteArray> job = jobLineBytes(hours, minutes, command);
+    const std::optional<QByteArray> job = checkedJobLine(hours, minutes, command);
     if (!job) {
         showScheduleError();
         return;
@@ -190,8 +192,11 @@ void addJobLine(const QString &hours, const QString &minutes, const QString &com
     }
     const bool changes = current.state != Listing::State::Crontab || *updated != current.lines;
     const QString path = documentsFile(newCrontabFile);
-    if (!platform::writePrivateFile(path, *updated) || (changes && !install(path)))
-        showScheduleError();
+    {
+        const platform::PrivateFile file(path, *updated);
+        if (!file.isWritten() || (changes && !install(file)))
+            showScheduleError();
+    }
     QFile::remove(path);
 }
 
@@ -212,9 +217,9 @@ void removeProgramLines(const std::optional<QByteArray> &followingJobLine)
     }
     // Written even when nothing changes, and left in place afterwards; when it cannot be written
     // the crontab stays as it was.
-    const QString path = documentsFile(keptLinesFile);
-    if (platform::writePrivateFile(path, *kept) && changes)
-        install(path);
+    const platform::PrivateFile file(documentsFile(keptLinesFile), *kept);
+    if (file.isWritten() && changes)
+        install(file);
 }
 
 } // namespace crontab

@@ -5,9 +5,10 @@
 
 #include <optional>
 
-// The user's crontab, read with "crontab -l" and replaced as a whole with "crontab <file>" (or
-// deleted with "crontab -r") through the shell command runner. The program's lines are those
-// holding the marker; the job line starts a program once a day at a time of the user's choice.
+// The user's crontab, read with "crontab -l" and replaced as a whole with "crontab -" reading a
+// file of ours in Documents (or deleted with "crontab -r") through the shell command runner. The
+// program's lines are those holding the marker; the job line starts a program once a day at a
+// time of the user's choice.
 // The crontab is handled as bytes throughout, and installed again only when it changes: the
 // user's lines come back exactly as listed, and stay untouched while nothing of ours changes.
 namespace crontab {
@@ -32,17 +33,19 @@ Listing listing();
 bool isTimeField(const QString &text, int maximum);
 
 // The job line: minute, hour, "*", "*", "*" and the command's shell path (each "%" escaped
-// for cron), TAB-separated, LF at its end.
-QString jobLine(const QString &hours, const QString &minutes, const QString &command);
-// The job line as it goes into the crontab, the path in its file name's own bytes; nullopt when
-// the fields are no time or the path holds a line break, so that no sound job line can be written.
-std::optional<QByteArray> jobLineBytes(const QString &hours, const QString &minutes, const QString &command);
+// for cron), TAB-separated, LF at its end. The command is a path in its file name's own bytes,
+// whatever they are, as crontab keeps them and cron hands them to the shell.
+QByteArray jobLine(const QString &hours, const QString &minutes, const QByteArray &command);
+// The job line as it goes into the crontab; nullopt when the fields are no time, or the path is
+// not absolute (cron could never run it) or holds a line break, so that no sound job line can be
+// written.
+std::optional<QByteArray> checkedJobLine(const QString &hours, const QString &minutes, const QByteArray &command);
 
 // Appends the job line for the program at `command` to the user's crontab, at the time the
 // fields give; a crontab that already ends with that job line, as the add would write it, stays
 // as it is. When no sound job line can be added, or `crontab` refuses the new crontab, the
 // schedule error message shows and the crontab stays as it was.
-void addJobLine(const QString &hours, const QString &minutes, const QString &command);
+void addJobLine(const QString &hours, const QString &minutes, const QByteArray &command);
 
 // Takes every line holding the marker out of the user's crontab, and the blank lines with them;
 // deletes the crontab when nothing else is left. Changes nothing when no line of the program is

@@ -1,12 +1,22 @@
 #include "loginitems.h"
 
 #include "platform/core/textnumber.h"
+#include "platform/core/ui.h"
 #include "scriptwrappers/scriptwrappers.h"
+
+#include <QUtf8StringView>
 
 namespace loginitems {
 
 const QString productWord = QStringLiteral("Tarnivel");
 const QString switcherName = QStringLiteral("Tarnivel Icon Switcher");
+const QString unknownPlaceMessage =
+    QStringLiteral("The icon switcher was not added to your login items: Tarnivel could not find where it is on "
+                   "this computer.");
+const QString unnameablePlaceMessage =
+    QStringLiteral("The icon switcher was not added to your login items: the name of a folder that holds Tarnivel "
+                   "is not UTF-8 text, and a login item can only name a program by text. Move Tarnivel into a "
+                   "folder whose name is UTF-8 text, open it from there and close it again.");
 
 bool removeItemsHolding(const QString &word)
 {
@@ -21,10 +31,18 @@ bool removeItemsHolding(const QString &word)
     return true;
 }
 
-void addUnlessPresent(const QString &plainPath)
+void addUnlessPresent(const QByteArray &plainPath)
 {
     if (sGetListOfLoginItems().contains(productWord))
         return;
+    if (!plainPath.startsWith('/')) {
+        platform::ui().messageBox(unknownPlaceMessage);
+        return;
+    }
+    if (!QUtf8StringView(plainPath).isValidUtf8()) {
+        platform::ui().messageBox(unnameablePlaceMessage);
+        return;
+    }
     sAddToLoginItems({plainPath});
 }
 

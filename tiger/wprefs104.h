@@ -61,9 +61,10 @@ public:
     // The icon switcher as a login item.
     void mAddToLoginItems();
     void mRemoveFromLoginItems();
-    // The plain paths of the switcher's bundle (the login item) and of this program's bundle.
-    QString thechangershellpath();
-    QString theshellpath();
+    // The plain paths of the switcher's bundle (the login item) and of this program's bundle, in
+    // their file names' own bytes; empty when the program cannot tell where it runs from.
+    QByteArray thechangershellpath();
+    QByteArray theshellpath();
     // Unloads and deletes the LaunchAgent that older versions installed.
     void mRemoveMidnightScript();
 
@@ -109,15 +110,15 @@ protected:
 
     // The date the icons follow; tests fix it.
     virtual QDate today() const;
-    // The running settings application's executable, which the switcher's paths start from;
-    // tests place it in bundles of their own.
-    virtual QString runningExecutable() const;
+    // The running settings application's executable, in its file name's own bytes, which the
+    // switcher's paths start from; tests place it in bundles of their own.
+    virtual QByteArray runningExecutable() const;
 
 private:
     // Whether closing adds the daily job line: its box checked and enabled.
     bool dailyJobWanted() const;
     // The icon switcher's executable inside this program's bundle, which the job line starts.
-    QString switcherExecutable() const;
+    QByteArray switcherExecutable() const;
 
     // Sets pCrontabavailable from whether the user may write iCal's icons; without that right
     // the daily option is off and disabled, and its note says why.

@@ -15,7 +15,6 @@
 #include "tiger/loginitems.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;
@@ -26,7 +25,7 @@ constexpr qint32 versionMarker = 191;
 const QString on = u"True"_s;
 } // namespace
 
-QString wPrefs104::runningExecutable() const { return platform::executablePath(); }
+QByteArray wPrefs104::runningExecutable() const { return platform::nativeExecutablePath(); }
 
 void wPrefs104::applyLoadOrRefresh(const QString &text)
 {
@@ -151,8 +150,8 @@ void wPrefs104::mRemoveFromCron()
 {
     std::optional<QByteArray> followingJobLine;
     if (dailyJobWanted())
-        followingJobLine = crontab::jobLineBytes(textField(u"eHoursField"_s)->text(),
-                                                 textField(u"eMinutesField"_s)->text(), switcherExecutable());
+        followingJobLine = crontab::checkedJobLine(textField(u"eHoursField"_s)->text(),
+                                                   textField(u"eMinutesField"_s)->text(), switcherExecutable());
     crontab::removeProgramLines(followingJobLine);
 }
 
@@ -161,7 +160,7 @@ bool wPrefs104::dailyJobWanted() const
     return value(u"cOpenTarnivelAtSetTime"_s) && control(u"cOpenTarnivelAtSetTime"_s)->isEnabled();
 }
 
-QString wPrefs104::switcherExecutable() const
+QByteArray wPrefs104::switcherExecutable() const
 {
     return tiger::switcherExecutableOfSettingsExecutable(runningExecutable());
 }
@@ -173,15 +172,14 @@ void wPrefs104::mAddToLoginItems() { loginitems::addUnlessPresent(thechangershel
 
 void wPrefs104::mRemoveFromLoginItems() { loginitems::removeProgramItems(); }
 
-// The real path, so a folder name with blanks or any other character reaches the script intact.
-QString wPrefs104::thechangershellpath()
-{
-    return QDir::cleanPath(tiger::switcherBundleOfSettingsExecutable(runningExecutable()));
-}
+// The real path, so a folder name with blanks, any other character or bytes that are no text
+// reaches the script intact.
+QByteArray wPrefs104::thechangershellpath() { return tiger::switcherBundleOfSettingsExecutable(runningExecutable()); }
 
-QString wPrefs104::theshellpath()
+QByteArray wPrefs104::theshellpath()
 {
-    return QDir::cleanPath(platform::parent(platform::parent(platform::parent(runningExecutable()))));
+    const QByteArray contents = platform::nativeParent(platform::nativeParent(runningExecutable()));
+    return platform::nativeParent(contents);
 }
 
 void wPrefs104::mRemoveMidnightScript() { launchagent::mRemoveMidnightScript(); }

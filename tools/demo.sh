@@ -78,7 +78,7 @@ case $1 in
   -l) if [ -f "$store" ]; then exec cat "$store"; fi
       echo "no crontab for $(id -un)" >&2; exit 1 ;;
   -r) rm -f "$store" ;;
-  *) cp "$1" "$store" ;;
+  -) cat >"$store" ;;
 esac
 SH
 chmod +x "$demo/bin/crontab"

@@ -4,6 +4,9 @@
 #include "folders.h"
 
 #include <QCoreApplication>
+#include <QFile>
+
+#include <unistd.h>
 
 namespace platform {
 
@@ -16,13 +19,39 @@ QString infoValue(const QString &key)
 }
 } // namespace
 
-QString executablePath() { return QCoreApplication::applicationFilePath(); }
+QByteArray nativeExecutablePath()
+{
+    // Qt names the executable as text, and names none below a folder whose name is not UTF-8.
+    static const QByteArray fromSystem = [] {
+        QByteArray target(4096, Qt::Uninitialized);
+        const ssize_t length = ::readlink("/proc/self/exe", target.data(), size_t(target.size()));
+        return length > 0 && length < target.size() ? target.left(length) : QByteArray();
+    }();
+    if (!fromSystem.isEmpty())
+        return fromSystem;
+    return QFile::encodeName(QCoreApplication::applicationFilePath());
+}
+
+QString executablePath() { return QFile::decodeName(nativeExecutablePath()); }
+
+bool executableIsNameable()
+{
+    const QByteArray path = nativeExecutablePath();
+    return QFile::encodeName(QFile::decodeName(path)) == path;
+}
+
+QString unnameableExecutableMessage(const QString &program)
+{
+    return program
+         + QStringLiteral(" cannot start: the name of a folder that holds the program is not UTF-8 text, so the "
+                          "program could not name its own files exactly. Nothing was read or changed.\n");
+}
 
 QString contentsFolder()
 {
     if (!contentsOverride.isEmpty())
         return contentsOverride;
-    return parent(QCoreApplication::applicationDirPath());
+    return parent(parent(executablePath()));
 }
 
 void setContentsFolderOverride(const QString &contentsFolder) { contentsOverride = contentsFolder; }
@@ -30,6 +59,15 @@ void setContentsFolderOverride(const QString &contentsFolder) { contentsOverride
 QString resourcesFolder() { return child(contentsFolder(), QStringLiteral("Resources")); }
 
 QString scriptsFolder() { return child(resourcesFolder(), QStringLiteral("Scripts")); }
+
+QByteArray nativeScriptsFolder()
+{
+    const QByteArray contents = contentsOverride.isEmpty() ? nativeParent(nativeParent(nativeExecutablePath()))
+                                                           : QFile::encodeName(contentsOverride);
+    if (contents.isEmpty())
+        return {};
+    return contents + "/Resources/Scripts";
+}
 
 QString shortVersionString() { return infoValue(QStringLiteral("CFBundleShortVersionString")); }
 

@@ -55,4 +55,12 @@ QString parent(const QString &path)
     return QFileInfo(path).dir().path();
 }
 
+QByteArray nativeParent(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return {};
+    return slash > 0 ? path.left(slash) : QByteArray("/");
+}
+
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The folders the system works in. Home is $HOME; the Mac system folders live below
@@ -29,5 +30,9 @@ QString underSystemRoot(const QString &relative);
 QString child(const QString &folder, const QString &name);
 // The parent folder of a path.
 QString parent(const QString &path);
+// The same for a path in its file name's own bytes, absolute and without "." or ".." (as the
+// system gives a real path): all before its last slash, "/" for a file in the root; empty for
+// a path without a folder.
+QByteArray nativeParent(const QByteArray &path);
 
 } // namespace platform

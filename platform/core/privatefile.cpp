@@ -40,18 +40,25 @@ bool clearName(const QByteArray &path)
 }
 } // namespace
 
-bool writePrivateFile(const QString &path, const QByteArray &contents)
+PrivateFile::PrivateFile(const QString &path, const QByteArray &contents)
 {
     const QByteArray name = QFile::encodeName(path);
     if (!clearName(name))
-        return false;
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+        return;
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd < 0)
-        return false;
-    // A full disk may only show at the sync, and a network file system at the close.
-    const bool written = writeAll(fd, contents) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    return written && closed;
+        return;
+    // A full disk may only show at the sync.
+    if (writeAll(fd, contents) && ::fsync(fd) == 0 && ::lseek(fd, 0, SEEK_SET) == 0)
+        m_descriptor = fd;
+    else
+        ::close(fd);
+}
+
+PrivateFile::~PrivateFile()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
 }
 
 } // namespace platform

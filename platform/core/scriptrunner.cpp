@@ -1,15 +1,14 @@
 #include "scriptrunner.h"
 
 #include "processsnapshot.h"
-#include "folders.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -153,9 +152,16 @@ ProgramRun runProgram(const QByteArray &script, const QList<QByteArray> &argumen
 
 ScriptRun runNumberedScriptToEnd(const QString &scriptsFolder, int number, const QVariantList &values)
 {
-    const QString script = child(scriptsFolder, QString::number(number));
-    const QFileInfo info(script);
-    if (!info.isFile() || !info.isExecutable())
+    return runNumberedScriptToEnd(QFile::encodeName(scriptsFolder), number, values);
+}
+
+ScriptRun runNumberedScriptToEnd(const QByteArray &scriptsFolder, int number, const QVariantList &values)
+{
+    if (scriptsFolder.isEmpty())
+        return {};
+    const QByteArray script = scriptsFolder + '/' + QByteArray::number(number);
+    struct stat status {};
+    if (::stat(script.constData(), &status) != 0 || !S_ISREG(status.st_mode) || ::access(script.constData(), X_OK) != 0)
         return {};
 
     QList<QByteArray> arguments;
@@ -166,13 +172,16 @@ ScriptRun runNumberedScriptToEnd(const QString &scriptsFolder, int number, const
         if (value.metaType().id() == QMetaType::Int) {
             arguments << QByteArray::number(value.toInt());
             types += "integer";
+        } else if (value.metaType().id() == QMetaType::QByteArray) {
+            arguments << value.toByteArray();
+            types += "text";
         } else {
             arguments << value.toString().toLocal8Bit();
             types += "text";
         }
     }
 
-    const ProgramRun program = runProgram(QFile::encodeName(script), arguments, types);
+    const ProgramRun program = runProgram(script, arguments, types);
     ScriptRun run;
     run.output = QString::fromUtf8(program.output);
     if (run.output.endsWith(QLatin1Char('\n')))
@@ -184,6 +193,11 @@ ScriptRun runNumberedScriptToEnd(const QString &scriptsFolder, int number, const
 }
 
 QString runNumberedScript(const QString &scriptsFolder, int number, const QVariantList &values)
+{
+    return runNumberedScriptToEnd(scriptsFolder, number, values).output;
+}
+
+QString runNumberedScript(const QByteArray &scriptsFolder, int number, const QVariantList &values)
 {
     return runNumberedScriptToEnd(scriptsFolder, number, values).output;
 }

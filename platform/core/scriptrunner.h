@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVariantList>
 
@@ -15,13 +16,17 @@ struct ScriptRun {
 };
 
 // Runs the numbered script <scriptsFolder>/<number> synchronously. Each value becomes one
-// argument: an int (QMetaType::Int) as its decimal text, anything else as its text form; no
-// value is ever spliced into a command line. Because the decimal text of an integer and a text
-// that looks like one are the same argument, the script also gets
-// TARNIVEL_SCRIPT_PARAMETER_TYPES: one word per argument, "integer" or "text", in order.
+// argument: an int (QMetaType::Int) as its decimal text, a QByteArray as its bytes (a path in its
+// file name's own bytes), anything else as its text form; no value is ever spliced into a command
+// line. Because the decimal text of an integer and a text that looks like one are the same
+// argument, the script also gets TARNIVEL_SCRIPT_PARAMETER_TYPES: one word per argument,
+// "integer" or "text", in order.
 ScriptRun runNumberedScriptToEnd(const QString &scriptsFolder, int number, const QVariantList &values);
+// The same with the folder in its file name's own bytes; an empty folder has no scripts.
+ScriptRun runNumberedScriptToEnd(const QByteArray &scriptsFolder, int number, const QVariantList &values);
 
 // The same, the output alone: the empty text also when the script did not run at all.
 QString runNumberedScript(const QString &scriptsFolder, int number, const QVariantList &values);
+QString runNumberedScript(const QByteArray &scriptsFolder, int number, const QVariantList &values);
 
 } // namespace platform

@@ -3,13 +3,13 @@
 namespace platform {
 
 namespace {
-bool isPlain(QChar c)
+bool isPlain(char c)
 {
-    if (c.unicode() > 127)
+    if (static_cast<unsigned char>(c) > 127)
         return true; // the shell passes non-ASCII bytes through untouched
-    if (c.isLetterOrNumber())
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
         return true;
-    switch (c.unicode()) {
+    switch (c) {
     case '/': case '.': case '_': case '-': case '+': case ',': case ':': case '@': case '%':
     case '=':
         return true;
@@ -19,22 +19,24 @@ bool isPlain(QChar c)
 }
 } // namespace
 
-QString shellPath(const QString &path)
+QByteArray shellPath(const QByteArray &path)
 {
-    QString word;
+    QByteArray word;
     word.reserve(path.size() + 8);
-    for (const QChar c : path) {
+    for (const char c : path) {
         if (isPlain(c)) {
             word += c;
-        } else if (c == QLatin1Char('\n')) {
+        } else if (c == '\n') {
             // Backslash-newline would be a line continuation; quoting keeps the newline.
-            word += QLatin1String("'\n'");
+            word += "'\n'";
         } else {
-            word += QLatin1Char('\\');
+            word += '\\';
             word += c;
         }
     }
     return word;
 }
+
+QString shellPath(const QString &path) { return QString::fromUtf8(shellPath(path.toUtf8())); }
 
 } // namespace platform

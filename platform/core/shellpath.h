@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace platform {
@@ -9,5 +10,7 @@ namespace platform {
 // read specially (quotes, $, backquote, ;, &, |, *, ~, newline, ...) is quoted too, so the
 // shell hands the command exactly this path and runs nothing that is in it.
 QString shellPath(const QString &path);
+// The same for a path in its file name's own bytes, which need not be UTF-8 text.
+QByteArray shellPath(const QByteArray &path);
 
 } // namespace platform

@@ -22,12 +22,15 @@ struct ShellResult {
     bool succeeded() const { return exited && exitCode == 0; }
 };
 
-// As runShell, with the output kept as bytes, the two streams apart and the exit status.
-ShellResult runShellForResult(const QString &commandLine);
+// As runShell, with the output kept as bytes, the two streams apart and the exit status. With a
+// `standardInput`, an open file of ours, the command reads it from where it stands: a command
+// handed a file we wrote reads what we wrote, whatever takes the file's name meanwhile.
+ShellResult runShellForResult(const QString &commandLine, int standardInput = -1);
 
 // Every command is waited for 30 s at most: one that never ends (a hung network home, a broken
 // wrapper) is then ended with every program it started, and counts as killed. Tests shorten the
-// limit; a zero or negative one brings the 30 s back.
+// limit; a zero or negative one brings the 30 s back. A command and every program it started also
+// end when this program ends while it runs, killed or not.
 void setCommandTimeLimit(std::chrono::milliseconds limit);
 
 } // namespace platform

@@ -162,6 +162,15 @@ TEST_F(LoginItemScripts, AddingNeverReplacesAnotherEntry)
     EXPECT_EQ(run(173), QStringLiteral("Tarnivel Icon Switcher, Tarnivel Icon Switcher"));
 }
 
+// A desktop entry is UTF-8 text throughout: a bundle whose path is not (its folder has a Latin-1
+// name) gets no entry, rather than one that would start nothing or something else.
+TEST_F(LoginItemScripts, ABundlePathThatIsNotUtf8GetsNoEntry)
+{
+    run(175, {QByteArray(QFile::encodeName(tree.root()) + "/caf\xe9/Tarnivel Icon Switcher.app")});
+    EXPECT_EQ(run(172), QStringLiteral("0"));
+    EXPECT_FALSE(QFileInfo::exists(autostart()) && !QDir(autostart()).isEmpty());
+}
+
 // The entry is written into a file the script makes itself, never through a link standing at a
 // name it could pick, and renamed into place.
 TEST_F(LoginItemScripts, AddingWritesThroughNoLinkInTheFolder)

@@ -33,4 +33,16 @@ inline QString plistInteger(int value)
 }
 inline QString plistBoolean(bool value) { return value ? QStringLiteral("<true/>") : QStringLiteral("<false/>"); }
 
+// The 10.4 settings of a user who declined the reminder and the update check and has the daily
+// job at 07:30: a window opened on them shows nothing but itself, with the daily box checked.
+inline QByteArray dailyAtHalfPastSevenSettings()
+{
+    return plistDocument({{QStringLiteral("VersionLastUsed"), plistInteger(191)},
+                          {QStringLiteral("DoNotShowReminder"), plistBoolean(true)},
+                          {QStringLiteral("AutoVersionCheck"), plistBoolean(false)},
+                          {QStringLiteral("OpenTarnivelAtSetTime"), plistBoolean(true)},
+                          {QStringLiteral("HoursField"), plistString(QStringLiteral("07"))},
+                          {QStringLiteral("MinutesField"), plistString(QStringLiteral("30"))}});
+}
+
 } // namespace testsupport

@@ -16,7 +16,8 @@ case $1 in
   -l) )" + (listing.isEmpty() ? usualListing : listing)
            + R"( ;;
   -r) rm -f "$dir/installed" ;;
-  *) cp "$1" "$dir/installed" ;;
+  -) cat >"$dir/installed" ;;
+  *) echo "crontab: this stand-in installs only from standard input, not $*" >&2; exit 1 ;;
 esac
 )";
 }

@@ -33,8 +33,9 @@ private:
 };
 
 // A crontab that keeps the user's crontab in the file "installed" beside it ("$dir/installed" in
-// `listing`) and logs each call to "calls". With no crontab it answers as the Mac's did, or as
-// Debian's does when NO_CRONTAB_ANSWER says so.
+// `listing`) and logs each call to "calls". It installs what "crontab -" reads on its standard
+// input, and refuses a file given by name, which the program never hands it. With no crontab it
+// answers as the Mac's did, or as Debian's does when NO_CRONTAB_ANSWER says so.
 QByteArray recordingCrontab(const QByteArray &listing = {});
 
 } // namespace testsupport

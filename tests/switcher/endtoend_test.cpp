@@ -1,6 +1,7 @@
 // The built switcher as it ships, with its own scripts and the bundle's icons, on a temporary tree:
 // the whole bundle copied elsewhere, as a user would install it.
 #include "support/mactree.h"
+#include "support/nonutf8name.h"
 #include "support/process.h"
 #include "support/qtprinters.h"
 #include "support/unnameablehome.h"
@@ -205,5 +206,32 @@ TEST_F(ShippedSwitcher, AHomeWhoseNameIsNotUtf8IsRefusedBeforeAnythingIsReadOrWr
               QStringLiteral("Tarnivel Icon Switcher cannot start: the name of your home folder (HOME) is not UTF-8 "
                              "text, so the program could not name that folder exactly. Nothing was read or changed.\n"));
     EXPECT_EQ(home.everything(), before);
+    EXPECT_EQ(readFile(target("App.icns")), icon);
+}
+
+// Below a folder whose name is not UTF-8 the switcher cannot name its own icons: rather than tell
+// the user to reinstall, the run says why (cron mails the line) and ends as it always does,
+// having changed nothing.
+TEST_F(ShippedSwitcher, BelowAFolderWhoseNameIsNotUtf8ItSaysSoAndChangesNothing)
+{
+    tree.copyBuiltSwitcher(QStringLiteral("apps/Tarnivel.app"));
+    writeSettings({});
+    const NonUtf8Name folder(tree.rootPath(QStringLiteral("apps")), "caf\xe9 apps");
+    ASSERT_TRUE(folder.renamed());
+    const QByteArray icon = readFile(target("App.icns"));
+
+    const ProcessResult result = runProcess(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"),
+         QStringLiteral("exec \"$1$(printf '/caf\\351 apps')/Tarnivel.app/Contents/Resources/"
+                        "Tarnivel Icon Switcher.app/Contents/MacOS/Tarnivel Icon Switcher\""),
+         QStringLiteral("sh"), tree.root()},
+        tree.environment());
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.standardError,
+              QStringLiteral("Tarnivel Icon Switcher cannot start: the name of a folder that holds the program is not "
+                             "UTF-8 text, so the program could not name its own files exactly. Nothing was read or "
+                             "changed.\n"));
     EXPECT_EQ(readFile(target("App.icns")), icon);
 }

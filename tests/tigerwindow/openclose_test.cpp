@@ -57,7 +57,7 @@ protected:
         wPrefs104::CreateControls();
         m_checks.emplace(versionSocket());
     }
-    QString runningExecutable() const override { return QStringLiteral(TARNIVEL_APP_DIR "/Contents/MacOS/Tarnivel"); }
+    QByteArray runningExecutable() const override { return TARNIVEL_APP_DIR "/Contents/MacOS/Tarnivel"; }
 
 private:
     std::optional<updatetest::RequestCounter> m_checks;

@@ -44,11 +44,11 @@ namespace {
 // The window as made, without its Open event, running from a settings bundle of the test's.
 class PlacedWindow : public wPrefs104 {
 public:
-    QString executable;
+    QByteArray executable; // in its file name's bytes
 
 protected:
     void Event_Open() override {}
-    QString runningExecutable() const override { return executable; }
+    QByteArray runningExecutable() const override { return executable; }
 };
 
 class ScheduleTest : public ::testing::Test {
@@ -56,7 +56,7 @@ protected:
     void SetUp() override
     {
         window = platform::Window::make<PlacedWindow>();
-        window->executable = tree.rootPath(u"Applications/Tarnivel.app/Contents/MacOS/Tarnivel"_s);
+        window->executable = QFile::encodeName(tree.rootPath(u"Applications/Tarnivel.app/Contents/MacOS/Tarnivel"_s));
         bin.addRecordingCrontab();
     }
     void TearDown() override { delete window; }
@@ -214,8 +214,8 @@ TEST_F(ScheduleTest, ClosingKeepsOneJobLineAfterTheUsersOwnLines)
 // cron would end the command at the "%" and feed the rest to the switcher as its input.
 TEST(JobLine, EscapesEveryPercentSignForCron)
 {
-    EXPECT_EQ(crontab::jobLine(u"7"_s, u"30"_s, u"/Apps/100% free/Tarnivel Icon Switcher"_s),
-              u"30\t7\t*\t*\t*\t/Apps/100\\%\\ free/Tarnivel\\ Icon\\ Switcher\n"_s);
+    EXPECT_EQ(crontab::jobLine(u"7"_s, u"30"_s, "/Apps/100% free/Tarnivel Icon Switcher"),
+              "30\t7\t*\t*\t*\t/Apps/100\\%\\ free/Tarnivel\\ Icon\\ Switcher\n");
 }
 
 TEST_F(ScheduleTest, TheRemovalDeletesACrontabLeftWithNothingButTheProgramsLines)
@@ -275,17 +275,18 @@ TEST_F(ScheduleTest, ATimeFieldThatIsNoTimeWritesNoJobLine)
                                {u"07"_s, u"3 "_s}};
     install(u"0 5 * * * backup\n"_s);
     const QString command = tree.rootPath(u"Switcher"_s);
+    const QByteArray commandBytes = QFile::encodeName(command);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.hours.toStdString() + ":" + c.minutes.toStdString());
         ui.messages.clear();
-        crontab::addJobLine(c.hours, c.minutes, command);
+        crontab::addJobLine(c.hours, c.minutes, commandBytes);
         EXPECT_EQ(installed(), u"0 5 * * * backup\n"_s);
         EXPECT_EQ(ui.messages, QStringList{crontab::scheduleErrorMessage});
     }
     EXPECT_TRUE(bin.calls().isEmpty());
     EXPECT_FALSE(QFile::exists(QDir::currentPath() + u"/pwned"_s));
 
-    crontab::addJobLine(u"7"_s, u"5"_s, command);
+    crontab::addJobLine(u"7"_s, u"5"_s, commandBytes);
     EXPECT_EQ(installed(), u"0 5 * * * backup\n\n5\t7\t*\t*\t*\t"_s + command + u'\n');
 }
 
@@ -347,7 +348,7 @@ TEST_F(ScheduleTest, TheTemporaryFilesAreNewFilesOnlyTheUserMayRead)
     // The stand-in notes the mode and owner of every file it is given to install.
     bin.add(u"recording-crontab"_s, testsupport::recordingCrontab());
     bin.add(u"crontab"_s, R"(dir=$(dirname "$0")
-case $1 in -*) ;; *) stat -c '%a %u' "$1" >>"$dir/modes" ;; esac
+case $1 in -) stat -L -c '%a %u' /dev/stdin >>"$dir/modes" ;; esac
 exec "$dir/recording-crontab" "$@"
 )");
     testsupport::writeFile(documents(u"TarnivelTemp3"_s), "an older run's copy, readable by all\n");
@@ -392,6 +393,70 @@ TEST_F(ScheduleTest, AFileOfAnotherOwnerAtATemporaryFileIsRemovedNotWrittenInto)
     }
 }
 
+// Where another user may write into Documents, that user can rename a file of theirs over a copy
+// between our write and `crontab`'s read: what is installed is still what we wrote, the user's
+// lines and the job line, never their file.
+TEST_F(ScheduleTest, AFileRenamedOverACopyBeforeCrontabReadsItChangesNothingInstalled)
+{
+    // Reads what it is given, by name or on its standard input, once both names hold another file.
+    bin.add(u"crontab"_s, R"(dir=$(dirname "$0")
+printf '%s\n' "$*" >>"$dir/calls"
+swap() {
+  for name in TarnivelTemp2 TarnivelTemp3; do
+    printf '* * * * * /home/other/theirs\n' >"$HOME/Documents/.theirs"
+    mv -f "$HOME/Documents/.theirs" "$HOME/Documents/$name"
+  done
+}
+case $1 in
+  -l) cat "$dir/installed" ;;
+  -r) rm -f "$dir/installed" ;;
+  -) swap; cat >"$dir/installed" ;;
+  *) swap; cat -- "$1" >"$dir/installed" ;;
+esac
+)");
+    const QByteArray userLines = "0 5 * * * backup\n";
+    const QByteArray jobLine = job(u"07"_s, u"30"_s).toUtf8();
+    setTime(u"07"_s, u"30"_s);
+    for (const bool daily : {false, true}) {
+        SCOPED_TRACE(daily ? "the removal's copy, then the add's" : "the removal's copy");
+        installBytes(userLines + "\n30\t07\t*\t*\t*\t/old/MacOS/Tarnivel\n");
+        QFile::remove(bin.path(u"calls"_s));
+        close(daily);
+        EXPECT_EQ(installedBytes(), daily ? userLines + '\n' + jobLine : userLines);
+        const QStringList removal = {u"-l"_s, u"-"_s};
+        EXPECT_EQ(bin.calls(), daily ? removal + removal : removal); // the add lists and installs too
+        EXPECT_TRUE(ui.messages.isEmpty());
+    }
+}
+
+// The program killed while a `crontab` command runs (by a user, or a session that ends badly): the
+// command and whatever it started end with it, rather than run on with nobody waiting for them.
+// The window runs in the probe program, whose Open event lists the crontab.
+TEST_F(ScheduleTest, ACommandEndsWithEverythingItStartedWhenTheProgramIsKilled)
+{
+    bin.addRecordingCrontab(R"(sleep 3600 &
+      echo $$ $! >"$dir/started.new"; mv "$dir/started.new" "$dir/started"
+      wait)");
+    QTemporaryDir config;
+    QProcessEnvironment environment = bin.prependedTo(tree.environment());
+    environment.insert(u"XDG_CONFIG_HOME"_s, config.path());
+    QProcess probe;
+    probe.setProcessEnvironment(environment);
+    probe.start(QStringLiteral(TIGERWINDOW_PROBE), {QStringLiteral(TARNIVEL_APP_DIR "/Contents")});
+    ASSERT_TRUE(probe.waitForStarted());
+    const bool started = testsupport::pollUntil([&] { return QFile::exists(bin.path(u"started"_s)); });
+    ::kill(pid_t(probe.processId()), SIGKILL);
+    probe.waitForFinished();
+    ASSERT_TRUE(started) << probe.readAllStandardError().toStdString();
+
+    const QList<QByteArray> pids = testsupport::readFile(bin.path(u"started"_s)).trimmed().split(' ');
+    ASSERT_EQ(pids.size(), 2); // the command's, and the program it started
+    for (const QByteArray &pid : pids) {
+        EXPECT_TRUE(testsupport::pollUntil([&] { return !isRunning(pid); })) << "still running: " << pid.toStdString();
+        ::kill(pid_t(pid.toInt()), SIGKILL); // whatever a failure left
+    }
+}
+
 // When the folder does not let the user remove another's file there (a sticky folder of root's),
 // the step fails as when the file cannot be written: the crontab stays and the add says so. The
 // window runs in the probe program as an unprivileged user, since root may remove any file.
@@ -402,12 +467,7 @@ TEST_F(ScheduleTest, AFileOfAnotherOwnerThatCannotBeRemovedFailsTheStep)
     QTemporaryDir config;
     const QString probe = tree.makeICal() + u"/Contents/Resources/App-empty.icns"_s;
     testsupport::writeFile(tree.preferencesFolder() + u"/com.kestrivan.tarnivel-tiger-preferences.plist"_s,
-                           testsupport::plistDocument({{u"VersionLastUsed"_s, testsupport::plistInteger(191)},
-                                                       {u"DoNotShowReminder"_s, testsupport::plistBoolean(true)},
-                                                       {u"AutoVersionCheck"_s, testsupport::plistBoolean(false)},
-                                                       {u"OpenTarnivelAtSetTime"_s, testsupport::plistBoolean(true)},
-                                                       {u"HoursField"_s, testsupport::plistString(u"07"_s)},
-                                                       {u"MinutesField"_s, testsupport::plistString(u"30"_s)}}));
+                           testsupport::dailyAtHalfPastSevenSettings());
     installBytes("");
     for (const QString &folder : {tree.root(), tree.home(), bin.folder(), config.path()})
         testsupport::openToEveryone(folder);
@@ -491,7 +551,7 @@ esac
 TEST_F(ScheduleTest, TheJobLineNamesTheSwitcherByItsFileNamesOwnBytes)
 {
     const QString bundle = tree.rootPath(u"Programmes d\u2019\u00e9t\u00e9/Tarnivel.app"_s);
-    window->executable = bundle + u"/Contents/MacOS/Tarnivel"_s;
+    window->executable = QFile::encodeName(bundle + u"/Contents/MacOS/Tarnivel"_s);
     testsupport::writeFile(testsupport::switcherExecutable(bundle), "the switcher");
     setTime(u"07"_s, u"30"_s);
     close(true);
@@ -619,8 +679,8 @@ TEST_F(ScheduleTest, ABundlePathWithALineBreakGetsTheMessageAndNoJobLine)
     for (const QString &lineBreak : {u"\n"_s, u"\r"_s}) {
         SCOPED_TRACE(lineBreak == u"\n"_s ? "LF" : "CR");
         ui.messages.clear();
-        window->executable =
-            tree.rootPath(u"Apps"_s + lineBreak + u"* * * * * touch pwned/Tarnivel.app/Contents/MacOS/Tarnivel"_s);
+        window->executable = QFile::encodeName(
+            tree.rootPath(u"Apps"_s + lineBreak + u"* * * * * touch pwned/Tarnivel.app/Contents/MacOS/Tarnivel"_s));
         close(true);
         EXPECT_EQ(installed(), u"0 5 * * * backup\n"_s);
         EXPECT_EQ(ui.messages, QStringList{crontab::scheduleErrorMessage});
@@ -654,13 +714,11 @@ protected:
                       .exitCode,
                   0);
         user = name;
-        // The test runs as root, whose files of mode 0600 the account may not read: a file to
-        // install reaches its crontab on standard input, as the account's own file would.
-        const QByteArray asUser = "setpriv --reuid=" + user.toUtf8() + " --regid=" + user.toUtf8() + " --init-groups";
-        bin.add(u"crontab"_s, "case $1 in\n"
-                              "  -l|-r) exec " + asUser + " /usr/bin/crontab \"$@\" ;;\n"
-                              "  *) exec " + asUser + " /usr/bin/crontab - <\"$1\" ;;\n"
-                              "esac\n");
+        // The program runs as root here and its crontab as the account: the new crontab reaches
+        // the account's `crontab -` on standard input, through the file the program wrote, which
+        // the account could not open by its name (root's, mode 0600).
+        bin.add(u"crontab"_s, "exec setpriv --reuid=" + user.toUtf8() + " --regid=" + user.toUtf8()
+                                  + " --init-groups /usr/bin/crontab \"$@\"\n");
         testsupport::openToEveryone(tree.home());
     }
     void TearDown() override
@@ -718,6 +776,24 @@ TEST_F(ThrowawayAccountCrontab, GetsTheJobLosesItAndKeepsTheUsersBytes)
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 
+// Debian's crontab cuts a file name it is given at about 100 bytes; what it reads on its standard
+// input has no name to cut, so a long home gets its job line like any other.
+TEST_F(ThrowawayAccountCrontab, AHomeWithALongPathGetsTheJob)
+{
+    const QString home = tree.homePath(QString(100, u'h'));
+    ASSERT_GT(QFile::encodeName(home + u"/Documents/TarnivelTemp3"_s).size(), 129);
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home));
+    const QByteArray own = "0 5 * * * /bin/true\n";
+    installOwn(own + "\n30\t07\t*\t*\t*\t/old/MacOS/Tarnivel\n");
+    setTime(u"07"_s, u"30"_s);
+    close(true);
+    qputenv("HOME", oldHome);
+    EXPECT_EQ(listed(), own + '\n' + job(u"07"_s, u"30"_s).toUtf8());
+    EXPECT_TRUE(QFile::exists(home + u"/Documents/TarnivelTemp3"_s));
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
 // Debian's listing shows a CR or a backspace inside a line as the text "\r" or "\b": opening and
 // closing the window may not install such a listing when nothing of the program's changes.
 TEST_F(ThrowawayAccountCrontab, ControlBytesStayWhileNothingOfTheProgramsChanges)
@@ -746,7 +822,7 @@ TEST_F(ThrowawayAccountCrontab, AJobLineItRefusesShowsTheMessage)
     QString deep = u"Applications"_s;
     for (int i = 0; i < 6; ++i)
         deep += u'/' + QString(200, QLatin1Char('d'));
-    window->executable = tree.rootPath(deep + u"/Tarnivel.app/Contents/MacOS/Tarnivel"_s);
+    window->executable = QFile::encodeName(tree.rootPath(deep + u"/Tarnivel.app/Contents/MacOS/Tarnivel"_s));
     installOwn("0 5 * * * /bin/true\n");
     setTime(u"07"_s, u"30"_s);
     close(true);
@@ -791,10 +867,10 @@ TEST_F(LoginItemsTest, TheAddGivesTheSwitchersBundleByItsPlainPathUnlessAnItemOf
         SCOPED_TRACE(folder.toStdString());
         writeItems({u"Mail"_s});
         const QString bundle = tree.rootPath(folder + u"/Tarnivel.app"_s);
-        window->executable = bundle + u"/Contents/MacOS/Tarnivel"_s;
+        window->executable = QFile::encodeName(bundle + u"/Contents/MacOS/Tarnivel"_s);
         const QString switcher = bundle + u"/Contents/Resources/Tarnivel Icon Switcher.app"_s;
-        EXPECT_EQ(window->thechangershellpath(), switcher);
-        EXPECT_EQ(window->theshellpath(), bundle);
+        EXPECT_EQ(window->thechangershellpath(), QFile::encodeName(switcher));
+        EXPECT_EQ(window->theshellpath(), QFile::encodeName(bundle));
 
         window->mAddToLoginItems();
         EXPECT_EQ(items(), (QStringList{u"Tarnivel Icon Switcher"_s, u"Mail"_s})); // in file-name order
