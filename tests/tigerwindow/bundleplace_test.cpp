@@ -59,8 +59,9 @@ protected:
     {
         QProcessEnvironment environment = bin.prependedTo(tree.environment());
         environment.insert(u"XDG_CONFIG_HOME"_s, autostart.configHome());
+        const testsupport::ProcessTree started;
         QProcess program;
-        program.setProcessEnvironment(environment);
+        program.setProcessEnvironment(started.marked(environment));
         testsupport::useOwnProcessGroup(program);
         program.start(u"/bin/sh"_s, {u"-c"_s, command, u"sh"_s, tree.root()});
         EXPECT_TRUE(program.waitForStarted());
@@ -68,8 +69,8 @@ protected:
         ::kill(pid_t(program.processId()), SIGTERM);
         const bool ended = program.waitForFinished(testsupport::patientMs);
         EXPECT_TRUE(ended);
-        if (!ended)
-            testsupport::endProcessGroup(program);
+        // Whatever the program started (the crontab stand-in) ends before the tree goes.
+        started.end();
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
         return QString::fromUtf8(program.readAllStandardError());
