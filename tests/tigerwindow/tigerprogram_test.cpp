@@ -3,6 +3,7 @@
 #include "tigerprogram.h"
 
 #include "support/qtprinters.h"
+#include "support/sessionmanager.h"
 
 #include <QPoint>
 #include <QRect>
@@ -163,6 +164,30 @@ TEST_F(TigerProgram, TickingTheDailyBoxLetsTheHourBeTypedAtOnce)
     ASSERT_EQ(program->exitCode(), 0) << program->outcome();
     EXPECT_EQ(savedSettings({u"OpenTarnivelAtSetTime"_s, u"HoursField"_s}), settingsKeys.join(u' ') + u"\nTrue 09\n"_s);
     EXPECT_EQ(programsJobLines(), QStringList{jobLine(u"09"_s)});
+}
+
+// A desktop's session manager: at a checkpoint the program asks never to be started again at the
+// next login (the settings window opens only when the user starts it), and the end of the session
+// closes the window first.
+TEST_F(TigerProgram, TheSessionManagerNeverRestartsItAndItsEndClosesTheWindowFirst)
+{
+    testsupport::SessionManager manager;
+    if (!manager.listening())
+        GTEST_SKIP() << manager.problem().toStdString();
+    saveJobAndLoginItem();
+    QProcessEnvironment session;
+    session.insert(u"SESSION_MANAGER"_s, manager.address());
+    const auto program = settingsProgram(session);
+    ASSERT_TRUE(program->start());
+    // It registers as the application starts, before it shows its window.
+    ASSERT_TRUE(manager.waitForClient()) << program->outcome();
+    ASSERT_FALSE(program->settingsWindow(tigerSettingsLayout.contentHeight).id.isEmpty()) << program->outcome();
+    QFile::remove(settingsPath());
+
+    EXPECT_EQ(manager.saveYourself(), testsupport::SessionManager::RestartNever);
+    manager.die();
+    ASSERT_EQ(program->exitCode(), 0) << program->outcome();
+    expectClosedWithJobAndLoginItem();
 }
 
 TEST_F(TigerProgram, QuitClosesTheSettingsWindowFirst)
