@@ -1,6 +1,7 @@
 #include "window.h"
 
 #include "platform/gui/application.h"
+#include "platform/gui/display.h"
 #include "platform/gui/question.h"
 
 #include <QApplication>
@@ -614,6 +615,13 @@ void Window::runCloseSteps()
     m_closing = true;
     Event_Close();
     emit closed();
+}
+
+void Window::setVisible(bool visible)
+{
+    if (visible && displayConnectionLost())
+        return;
+    QWidget::setVisible(visible);
 }
 
 void Window::closeEvent(QCloseEvent *event)

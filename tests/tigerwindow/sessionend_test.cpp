@@ -176,9 +176,10 @@ TEST_F(TigerSessionEnd, WhileTheScheduleMessageShowsItEndsAsReturnWould)
     EXPECT_TRUE(program->errorOutput().contains(schedulePattern)) << program->outcome();
 }
 
-// A logout sends SIGTERM, and more of them may follow while the program is still busy: here the
-// Open event waits on a slow crontab listing. The window still opens, then closes as Close would.
-TEST_F(TigerSessionEnd, SignalsDuringASlowCommandOfTheOpenEventCloseTheWindowOnceItOpened)
+// The Open event waits on a slow crontab listing when the session ends: by SIGTERM, of which a
+// logout may send more while the program is still busy, or by the X server ending. The Open event
+// goes on to its end, and the window then closes as Close would.
+TEST_F(TigerSessionEnd, EndedDuringASlowCommandOfTheOpenEventItClosesTheWindowOnceItOpened)
 {
     tree.makeICal();
     saveJobLineLoginItemAndSettings();
@@ -200,19 +201,33 @@ if [ "$1" = -l ] && [ -f "$dir/hold" ]; then
 fi
 exec "$dir/recording-crontab" "$@"
 )");
-    saveJobLineLoginItemAndSettings();
-    testsupport::writeFile(bin.path(u"hold"_s), {});
-    auto program = settingsProgram();
-    ASSERT_TRUE(program->start());
-    ASSERT_TRUE(testsupport::pollUntil([&] { return QFile::exists(bin.path(u"held"_s)); })) << program->outcome();
-    // Two signals, the second once the first has been taken (two pending ones would be one).
-    program->sendSignal(SIGTERM);
-    ASSERT_TRUE(testsupport::pollUntil([&] { return !signalPending(program->processId(), SIGTERM); }));
-    program->sendSignal(SIGTERM);
-    testsupport::writeFile(bin.path(u"release"_s), {});
+    const std::pair<const char *, std::function<void(SettingsProgram &)>> ends[] = {
+        {"SIGTERM twice",
+         [](SettingsProgram &program) {
+             program.sendSignal(SIGTERM);
+             // The second once the first has been taken: two pending ones would be one.
+             ASSERT_TRUE(testsupport::pollUntil([&] { return !signalPending(program.processId(), SIGTERM); }));
+             program.sendSignal(SIGTERM);
+         }},
+        {"the X server ending", [this](SettingsProgram &) { x->end(); }},
+    };
+    for (const auto &[how, end] : ends) {
+        SCOPED_TRACE(how);
+        newServer();
+        ASSERT_TRUE(x->running()) << x->problem().toStdString();
+        saveJobLineLoginItemAndSettings();
+        QFile::remove(bin.path(u"held"_s));
+        QFile::remove(bin.path(u"release"_s));
+        testsupport::writeFile(bin.path(u"hold"_s), {});
+        auto program = settingsProgram();
+        ASSERT_TRUE(program->start());
+        ASSERT_TRUE(testsupport::pollUntil([&] { return QFile::exists(bin.path(u"held"_s)); })) << program->outcome();
 
-    ASSERT_EQ(program->exitCode(), 0) << program->outcome();
-    EXPECT_EQ(userFiles(), answered);
+        end(*program);
+        testsupport::writeFile(bin.path(u"release"_s), {});
+        ASSERT_EQ(program->exitCode(), 0) << program->outcome();
+        EXPECT_EQ(userFiles(), answered);
+    }
 }
 
 // A first start shows the welcome window; the person ticks "Do not show reminder again for this
