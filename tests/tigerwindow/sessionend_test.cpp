@@ -44,6 +44,28 @@ exec "$dir/recording-crontab" "$@"
 
     // Clicks the settings window's Close button once it shows, and returns the schedule message
     // that its Close steps show.
+    // The next run from the same starting files, started, in an X server of its own (the last run
+    // may have ended its server); none when either could not start.
+    std::unique_ptr<SettingsProgram> startAgain()
+    {
+        newServer();
+        saveJobLineLoginItemAndSettings();
+        auto program = settingsProgram();
+        if (!x->running() || !program->start())
+            return nullptr;
+        return program;
+    }
+
+    // What an answered run left when the job line was not added again: the user's own crontab line
+    // alone, the login item back, and the settings saved with the daily option as it showed.
+    static void expectOnlyTheUsersLineAndTheLoginItem(const UserFiles &answered, bool dailyOption)
+    {
+        EXPECT_EQ(answered.crontab, QByteArray("0 5 * * * backup\n"));
+        EXPECT_EQ(answered.loginItems.size(), 1);
+        const QByteArray daily = QByteArray("<key>OpenTarnivelAtSetTime</key>\n\t<") + (dailyOption ? "true" : "false");
+        EXPECT_TRUE(answered.settings.contains(daily)) << answered.settings.toStdString();
+    }
+
     static Placed closeUntilTheScheduleMessage(SettingsProgram &program)
     {
         const Placed window = program.settingsWindow(tigerSettingsLayout.contentHeight);
@@ -86,10 +108,8 @@ TEST_F(TigerSessionEnd, WhilePleaseLocateICalShowsItEndsAsEscapeThenCloseWould)
     answeredRun->click(window, tigerSettingsLayout.closeButton);
     ASSERT_EQ(answeredRun->exitCode(), 0) << answeredRun->outcome();
     const UserFiles answered = userFiles();
-    // Without iCal the daily option is not offered, so no job line; the login item is back.
-    ASSERT_EQ(answered.crontab, QByteArray("0 5 * * * backup\n"));
-    ASSERT_EQ(answered.loginItems.size(), 1);
-    ASSERT_TRUE(answered.settings.contains("<key>OpenTarnivelAtSetTime</key>\n\t<false/>")) << answered.settings.toStdString();
+    // Without iCal the daily option is not offered.
+    expectOnlyTheUsersLineAndTheLoginItem(answered, false);
 
     const std::pair<const char *, End> ends[] = {
         {"SIGTERM", [](SettingsProgram &program, const Placed &) { program.sendSignal(SIGTERM); }},
@@ -105,11 +125,8 @@ TEST_F(TigerSessionEnd, WhilePleaseLocateICalShowsItEndsAsEscapeThenCloseWould)
     };
     for (const auto &[how, end] : ends) {
         SCOPED_TRACE(how);
-        newServer();
-        ASSERT_TRUE(x->running()) << x->problem().toStdString();
-        saveJobLineLoginItemAndSettings();
-        auto program = settingsProgram();
-        ASSERT_TRUE(program->start());
+        const auto program = startAgain();
+        ASSERT_TRUE(program) << x->problem().toStdString();
         const Placed shown = program->window(locateICal, 0);
         ASSERT_FALSE(shown.id.isEmpty()) << program->outcome();
 
@@ -133,9 +150,7 @@ TEST_F(TigerSessionEnd, WhileTheScheduleMessageShowsItEndsAsReturnWould)
     answeredRun->pressKeys(message, u"Return"_s);
     ASSERT_EQ(answeredRun->exitCode(), 0) << answeredRun->outcome();
     const UserFiles answered = userFiles();
-    ASSERT_EQ(answered.crontab, QByteArray("0 5 * * * backup\n"));
-    ASSERT_EQ(answered.loginItems.size(), 1);
-    ASSERT_TRUE(answered.settings.contains("<key>OpenTarnivelAtSetTime</key>\n\t<true/>")) << answered.settings.toStdString();
+    expectOnlyTheUsersLineAndTheLoginItem(answered, true);
 
     const std::pair<const char *, End> ends[] = {
         {"the X server ending", [this](SettingsProgram &, const Placed &) { x->end(); }},
@@ -148,11 +163,8 @@ TEST_F(TigerSessionEnd, WhileTheScheduleMessageShowsItEndsAsReturnWould)
     };
     for (const auto &[how, end] : ends) {
         SCOPED_TRACE(how);
-        newServer();
-        ASSERT_TRUE(x->running()) << x->problem().toStdString();
-        saveJobLineLoginItemAndSettings();
-        auto program = settingsProgram();
-        ASSERT_TRUE(program->start());
+        const auto program = startAgain();
+        ASSERT_TRUE(program) << x->problem().toStdString();
         const Placed shown = closeUntilTheScheduleMessage(*program);
         ASSERT_FALSE(shown.id.isEmpty()) << program->outcome();
 
@@ -164,11 +176,8 @@ TEST_F(TigerSessionEnd, WhileTheScheduleMessageShowsItEndsAsReturnWould)
 
     // The X server gone before the window closes: the Close steps run without it, and the
     // message they show goes to standard error.
-    newServer();
-    ASSERT_TRUE(x->running()) << x->problem().toStdString();
-    saveJobLineLoginItemAndSettings();
-    auto program = settingsProgram();
-    ASSERT_TRUE(program->start());
+    const auto program = startAgain();
+    ASSERT_TRUE(program) << x->problem().toStdString();
     ASSERT_FALSE(program->settingsWindow(tigerSettingsLayout.contentHeight).id.isEmpty()) << program->outcome();
     x->end();
     ASSERT_EQ(program->exitCode(), 0) << program->outcome();
@@ -213,14 +222,11 @@ exec "$dir/recording-crontab" "$@"
     };
     for (const auto &[how, end] : ends) {
         SCOPED_TRACE(how);
-        newServer();
-        ASSERT_TRUE(x->running()) << x->problem().toStdString();
-        saveJobLineLoginItemAndSettings();
         QFile::remove(bin.path(u"held"_s));
         QFile::remove(bin.path(u"release"_s));
         testsupport::writeFile(bin.path(u"hold"_s), {});
-        auto program = settingsProgram();
-        ASSERT_TRUE(program->start());
+        const auto program = startAgain();
+        ASSERT_TRUE(program) << x->problem().toStdString();
         ASSERT_TRUE(testsupport::pollUntil([&] { return QFile::exists(bin.path(u"held"_s)); })) << program->outcome();
 
         end(*program);
