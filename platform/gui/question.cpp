@@ -86,8 +86,6 @@ void Question::setSessionEnding(bool on)
         (*question)->answerInstead();
 }
 
-bool Question::sessionEnding() { return ending; }
-
 void Question::unwindForLostDisplay()
 {
     unwindingNow = true;

@@ -53,7 +53,6 @@ public:
     // While the session ends, every open question is answered in the person's stead, and every
     // later one at once, without showing it.
     static void setSessionEnding(bool ending);
-    static bool sessionEnding();
 
     // The display is gone, and Qt is about to end the program from inside the innermost
     // question's loop (see SessionEnd). Unwinds the stack to that question's wait, which then
