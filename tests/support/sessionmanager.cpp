@@ -14,7 +14,8 @@
 #include <poll.h>
 
 // The transport library's switch for a kind of listener, which libICE exports and which session
-// managers use so as not to listen on the network.
+// managers use so as not to listen on the network. Without the TCP and the file-based Unix
+// listeners only the abstract local socket is left: no port, and nothing in /tmp.
 extern "C" int _IceTransNoListen(const char *protocol);
 
 namespace testsupport {
@@ -121,6 +122,7 @@ SessionManager::SessionManager()
         return;
     }
     _IceTransNoListen("tcp");
+    _IceTransNoListen("unix");
     IceListenObj *listeners = nullptr;
     if (!IceListenForConnections(&m_listenerCount, &listeners, sizeof error, error)) {
         m_problem = QStringLiteral("libICE: ") + QString::fromLocal8Bit(error);
