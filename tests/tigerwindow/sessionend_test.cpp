@@ -13,9 +13,8 @@
 
 #include <csignal>
 #include <functional>
+#include <tuple>
 #include <utility>
-
-#include <signal.h>
 
 using namespace Qt::StringLiterals;
 using testsupport::SettingsProgram;
@@ -27,7 +26,7 @@ using Placed = SettingsProgram::Placed;
 namespace {
 
 const QString locateICal = uR"(^Please locate iCal\.\.\.$)"_s;
-const QString schedulePattern = u"An error occurred whilst creating the schedule. Please close Tarnivel and retry."_s;
+const QString scheduleMessage = u"An error occurred whilst creating the schedule. Please close Tarnivel and retry."_s;
 
 class TigerSessionEnd : public tigerprogram::Fixture {
 protected:
@@ -42,8 +41,6 @@ exec "$dir/recording-crontab" "$@"
 )");
     }
 
-    // Clicks the settings window's Close button once it shows, and returns the schedule message
-    // that its Close steps show.
     // The next run from the same starting files, started, in an X server of its own (the last run
     // may have ended its server); none when either could not start.
     std::unique_ptr<SettingsProgram> startAgain()
@@ -66,6 +63,8 @@ exec "$dir/recording-crontab" "$@"
         EXPECT_TRUE(answered.settings.contains(daily)) << answered.settings.toStdString();
     }
 
+    // Clicks the settings window's Close button once it shows, and returns the schedule message
+    // that its Close steps show.
     static Placed closeUntilTheScheduleMessage(SettingsProgram &program)
     {
         const Placed window = program.settingsWindow(tigerSettingsLayout.contentHeight);
@@ -111,9 +110,11 @@ TEST_F(TigerSessionEnd, WhilePleaseLocateICalShowsItEndsAsEscapeThenCloseWould)
     // Without iCal the daily option is not offered.
     expectOnlyTheUsersLineAndTheLoginItem(answered, false);
 
-    const std::pair<const char *, End> ends[] = {
-        {"SIGTERM", [](SettingsProgram &program, const Placed &) { program.sendSignal(SIGTERM); }},
-        {"the X server ending", [this](SettingsProgram &, const Placed &) { x->end(); }},
+    // Each way, and whether the program has nothing to say on standard error (Qt says that the X
+    // server went; the requests Qt still makes for the destroyed dialog fail unreported).
+    const std::tuple<const char *, End, bool> ends[] = {
+        {"SIGTERM", [](SettingsProgram &program, const Placed &) { program.sendSignal(SIGTERM); }, true},
+        {"the X server ending", [this](SettingsProgram &, const Placed &) { x->end(); }, false},
         // A question destroyed from outside is cancelled: the window opens, and the person closes it.
         {"the dialog destroyed, then Close",
          [this](SettingsProgram &program, const Placed &shown) {
@@ -121,9 +122,10 @@ TEST_F(TigerSessionEnd, WhilePleaseLocateICalShowsItEndsAsEscapeThenCloseWould)
              const Placed opened = program.settingsWindow(tigerSettingsLayout.contentHeight);
              ASSERT_FALSE(opened.id.isEmpty()) << program.outcome();
              program.click(opened, tigerSettingsLayout.closeButton);
-         }},
+         },
+         true},
     };
-    for (const auto &[how, end] : ends) {
+    for (const auto &[how, end, quiet] : ends) {
         SCOPED_TRACE(how);
         const auto program = startAgain();
         ASSERT_TRUE(program) << x->problem().toStdString();
@@ -133,6 +135,8 @@ TEST_F(TigerSessionEnd, WhilePleaseLocateICalShowsItEndsAsEscapeThenCloseWould)
         end(*program, shown);
         ASSERT_EQ(program->exitCode(), 0) << program->outcome();
         EXPECT_EQ(userFiles(), answered);
+        if (quiet)
+            EXPECT_EQ(program->errorOutput(), QString());
     }
 }
 
@@ -171,7 +175,7 @@ TEST_F(TigerSessionEnd, WhileTheScheduleMessageShowsItEndsAsReturnWould)
         end(*program, shown);
         ASSERT_EQ(program->exitCode(), 0) << program->outcome();
         EXPECT_EQ(userFiles(), answered);
-        EXPECT_TRUE(program->errorOutput().contains(schedulePattern)) << program->outcome();
+        EXPECT_TRUE(program->errorOutput().contains(scheduleMessage)) << program->outcome();
     }
 
     // The X server gone before the window closes: the Close steps run without it, and the
@@ -182,7 +186,7 @@ TEST_F(TigerSessionEnd, WhileTheScheduleMessageShowsItEndsAsReturnWould)
     x->end();
     ASSERT_EQ(program->exitCode(), 0) << program->outcome();
     EXPECT_EQ(userFiles(), answered);
-    EXPECT_TRUE(program->errorOutput().contains(schedulePattern)) << program->outcome();
+    EXPECT_TRUE(program->errorOutput().contains(scheduleMessage)) << program->outcome();
 }
 
 // The Open event waits on a slow crontab listing when the session ends: by SIGTERM, of which a
