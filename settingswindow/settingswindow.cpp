@@ -172,7 +172,10 @@ void SettingsWindow::showWelcomeWindowIfDue()
 {
     if (!welcomeWindowDue())
         return;
-    QTimer::singleShot(0, this, [] {
+    QTimer::singleShot(0, this, [this] {
+        // A session that ended meanwhile closed this window: nothing is left to welcome to.
+        if (isClosing())
+            return;
         startwin *welcome = startwin::instance();
         welcome->show();
         platform::raiseWindow(welcome);

@@ -13,7 +13,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   cron python3 util-linux procps faketime strace e2fsprogs
-  xvfb xdotool x11-utils x11-apps
+  xvfb xdotool x11-utils x11-apps libsm-dev
 )
 
 # --fuzz: also clang and its libFuzzer, for `make fuzz` only.

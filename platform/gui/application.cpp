@@ -7,9 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QMetaObject>
+#include <QThread>
 
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -22,6 +24,10 @@ WidgetUi *widgetUi = nullptr;
 
 // Set when prepareEnvironment made offscreen the fallback of a named display.
 bool offscreenIsFallback = false;
+
+// Set when prepareEnvironment asked for Qt's own event loop: the setting is Qt's alone, and goes
+// again before the programs this one starts could see it.
+bool unsetNoGlib = false;
 
 // Qt says in several lines of its own that it could not open a display before it tries the
 // fallback; the program says what matters instead. Only while the platform is picked.
@@ -70,6 +76,10 @@ Application::Application(int &argc, char **argv)
         qInstallMessageHandler(handlerBeforePlatform);
         handlerBeforePlatform = nullptr;
     }
+    if (unsetNoGlib) {
+        qunsetenv("QT_NO_GLIB");
+        unsetNoGlib = false;
+    }
     setQuitOnLastWindowClosed(false);
     if (hasDisplay()) {
         widgetUi = new WidgetUi;
@@ -95,6 +105,35 @@ int Application::run()
 
 void Application::quit(int exitCode) { QCoreApplication::exit(exitCode); }
 
+void Application::afterCurrentEvent(std::function<void()> step)
+{
+    if (m_eventsHandled == 0) {
+        step();
+        return;
+    }
+    m_afterEvents = std::move(step);
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    // Other threads' events (the HTTP client's) do not count.
+    if (QThread::currentThread() != thread())
+        return QApplication::notify(receiver, event);
+    struct Handling {
+        int &count;
+        explicit Handling(int &handled) : count(handled) { ++count; }
+        ~Handling() { --count; }
+    };
+    bool handled = false;
+    {
+        const Handling handling(m_eventsHandled);
+        handled = QApplication::notify(receiver, event);
+    }
+    if (m_eventsHandled == 0 && m_afterEvents)
+        std::exchange(m_afterEvents, {})();
+    return handled;
+}
+
 bool Application::hasDisplay()
 {
     const QString platform = QGuiApplication::platformName();
@@ -106,6 +145,12 @@ bool Application::hasDisplay()
 void Application::prepareEnvironment()
 {
     nameRuntimeFolder();
+    // A lost display unwinds the event loop it was found in (SessionEnd); with Qt's own loop the
+    // frames that unwinding passes are Qt's, without GLib's C frames and their dispatch records.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) {
+        qputenv("QT_NO_GLIB", "1");
+        unsetNoGlib = true;
+    }
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return;
     const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");

@@ -1,17 +1,21 @@
 #include "sessionend.h"
 
 #include "platform/core/ui.h"
+#include "platform/gui/application.h"
+#include "platform/gui/display.h"
+#include "platform/gui/question.h"
 #include "platform/gui/window.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QPointer>
 #include <QSessionManager>
 #include <QThread>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include <xcb/xcb.h>
 
@@ -19,44 +23,80 @@ namespace platform {
 
 namespace {
 
-// The windows of ours on the screen whose Close steps have not begun, the modal ones (the welcome
-// window) first, as Quit closes them: the window they block saves what they set.
+// The windows of ours whose Open event has begun and whose Close steps have not, the modal ones
+// (the welcome window) first, as Quit closes them: the window they block saves what they set.
 QList<QPointer<Window>> openWindowsModalFirst()
 {
     QList<QPointer<Window>> modal;
     QList<QPointer<Window>> others;
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         auto *window = qobject_cast<Window *>(widget);
-        if (window && window->isVisible() && !window->isClosing())
+        if (window && window->isOpen())
             (window->isModal() ? modal : others) << window;
     }
     return modal + others;
 }
 
-Window *openWindowWithNativeId(quint32 id)
+QWidget *topLevelWithNativeId(quint32 id)
 {
-    for (const QPointer<Window> &window : openWindowsModalFirst()) {
-        if (window->internalWinId() == id)
-            return window;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->internalWinId() == id)
+            return widget;
     }
     return nullptr;
 }
 
-bool displayConnectionLost()
+void afterCurrentEvent(const std::function<void()> &step)
 {
-    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 && x11->connection() && xcb_connection_has_error(x11->connection()) != 0;
+    if (Application *application = Application::instance())
+        application->afterCurrentEvent(step);
+    else
+        QMetaObject::invokeMethod(QCoreApplication::instance(), step, Qt::QueuedConnection);
 }
 
-// Qt says that the X connection broke, and ends the program with exit(1) as soon as the message
-// is out, from the event loop. This handler sees that message first.
-QtMessageHandler handlerBefore = nullptr;
+// From now on nobody answers: every question open now and every later one is answered as
+// Escape or Return would, and a message's text goes to standard error.
+void stopAsking()
+{
+    Ui::install(nullptr);
+    Question::setSessionEnding(true);
+}
+
+void closeOpenWindows()
+{
+    for (const QPointer<Window> &window : openWindowsModalFirst()) {
+        if (window)
+            window->close();
+    }
+    QCoreApplication::exit(0);
+}
+
 bool ending = false;
 
-void endWithoutDisplay()
+void endSession()
 {
+    if (ending)
+        return;
     ending = true;
-    Ui::install(nullptr);
+    stopAsking();
+    // A menu open, or a dialog of Qt's own over one of ours (the file dialog's), waits in a loop
+    // of its own too.
+    while (QWidget *popup = QApplication::activePopupWidget()) {
+        if (!popup->close())
+            break;
+    }
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QDialog *>(widget);
+        if (dialog && dialog->isVisible() && dialog->isModal() && !Question::askedBy(dialog))
+            dialog->reject();
+    }
+    // The event under way, the Open event waiting on a question among them, ends first; the
+    // settings window it opens is then open, and closes as the others do.
+    afterCurrentEvent(closeOpenWindows);
+}
+
+[[noreturn]] void endWithoutDisplay()
+{
     for (const QPointer<Window> &window : openWindowsModalFirst()) {
         if (window)
             window->runCloseSteps();
@@ -66,30 +106,54 @@ void endWithoutDisplay()
     std::exit(0);
 }
 
-void watchForLostDisplay(QtMsgType type, const QMessageLogContext &context, const QString &message)
+// Qt says that the X connection broke and ends the program with exit(1) as soon as the message
+// is out; this handler sees the message first. Reported from Qt's event loop (the xcb platform's
+// handling of the display's events, inside Qt's own event dispatcher) with a question of ours
+// waiting, the stack is unwound to that question's wait: between the two lie only Qt's frames,
+// which hold nothing at that point (QEventLoop lets an exception pass and says so), and no C
+// frames of GLib's, as Qt's own dispatcher runs (Application::prepareEnvironment). The question
+// counts as answered, the event that asked goes on without the display, and the windows' Close
+// steps run once it has returned: no event loop runs again. Reported from anywhere else (Xlib's
+// handler of the broken connection, or the loop with no question waiting), nothing of ours is
+// under way below, and the Close steps run at once.
+void displayLost(bool reportedByTheEventLoop)
 {
-    handlerBefore(type, context, message);
-    if (!ending && QThread::currentThread() == qApp->thread() && displayConnectionLost())
-        endWithoutDisplay();
+    stopAsking();
+    if (reportedByTheEventLoop && Question::anyOpen()) {
+        // Every loop, Qt's own inside the question's included, ends as the stack unwinds to it.
+        QCoreApplication::exit(0);
+        afterCurrentEvent(endWithoutDisplay);
+        Question::unwindForLostDisplay();
+    }
+    endWithoutDisplay();
 }
 
-// The request the session manager makes at the end of a session: QApplication closes every
-// window (the modal ones first), each running its Close steps, and then quits with 0.
-void quitAsQuitDoes()
+QtMessageHandler handlerBefore = nullptr;
+
+void watchForLostDisplay(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    QEvent quit(QEvent::Quit);
-    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+    // QEventLoop's note as the unwinding passes it, which is no fault here.
+    if (Question::unwinding())
+        return;
+    handlerBefore(type, context, message);
+    if (QThread::currentThread() != qApp->thread() || !displayConnectionLost())
+        return;
+    if (message.startsWith(QLatin1String("The X11 connection broke (error")))
+        displayLost(true);
+    else if (message.startsWith(QLatin1String("The X11 connection broke:")))
+        displayLost(false);
 }
 
 } // namespace
 
 SessionEnd::SessionEnd()
 {
-    connect(&m_signals, &TerminationSignals::received, this, [] { quitAsQuitDoes(); });
+    connect(&m_signals, &TerminationSignals::received, this, [] { endSession(); });
     // Qt would have the session manager start the program again at the next login; the settings
     // window opens only when the user starts it.
     connect(qGuiApp, &QGuiApplication::saveStateRequest, this,
             [](QSessionManager &manager) { manager.setRestartHint(QSessionManager::RestartNever); });
+    QCoreApplication::instance()->installEventFilter(this);
     QCoreApplication::instance()->installNativeEventFilter(this);
     handlerBefore = qInstallMessageHandler(watchForLostDisplay);
 }
@@ -98,6 +162,21 @@ SessionEnd::~SessionEnd()
 {
     qInstallMessageHandler(handlerBefore);
     QCoreApplication::instance()->removeNativeEventFilter(this);
+    QCoreApplication::instance()->removeEventFilter(this);
+    Question::setSessionEnding(false);
+    ending = false;
+}
+
+// The session manager's end of the session reaches the application as a Quit request, which Qt
+// would carry out by closing the windows on the screen and ending every event loop at once,
+// the Open event's question among them, before the settings window it opens is on the screen.
+bool SessionEnd::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
+        endSession();
+        return true;
+    }
+    return false;
 }
 
 bool SessionEnd::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
@@ -105,15 +184,45 @@ bool SessionEnd::nativeEventFilter(const QByteArray &eventType, void *message, q
     if (eventType != "xcb_generic_event_t")
         return false;
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
-    if ((event->response_type & ~0x80) != XCB_DESTROY_NOTIFY)
+    const int type = event->response_type & ~0x80;
+    if (type == 0)
+        return m_destroyed.contains(reinterpret_cast<const xcb_generic_error_t *>(event)->resource_id);
+    if (type != XCB_DESTROY_NOTIFY)
         return false;
     // A window Qt made anew in place of its own has another id by now; only ours on the screen count.
     const xcb_window_t gone = reinterpret_cast<const xcb_destroy_notify_event_t *>(event)->window;
-    if (openWindowWithNativeId(gone)) {
+    if (QWidget *widget = topLevelWithNativeId(gone)) {
+        m_destroyed.insert(gone);
         // Not inside Qt's handling of the event.
-        QMetaObject::invokeMethod(this, [] { quitAsQuitDoes(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, widget = QPointer(widget)] { windowDestroyed(widget); },
+                                  Qt::QueuedConnection);
     }
     return false;
+}
+
+void SessionEnd::windowDestroyed(QWidget *widget)
+{
+    if (!widget)
+        return;
+    // A question counts as cancelled, a message as answered by its button, and the event that
+    // asked goes on.
+    if (Question *question = Question::askedBy(widget)) {
+        question->answerInstead();
+        return;
+    }
+    if (auto *dialog = qobject_cast<QDialog *>(widget)) {
+        dialog->reject();
+        return;
+    }
+    auto *window = qobject_cast<Window *>(widget);
+    if (!window || !window->isOpen())
+        return;
+    // The welcome window closes as by its close box, and the window it blocked stays.
+    if (window->isModal()) {
+        window->close();
+        return;
+    }
+    endSession();
 }
 
 } // namespace platform

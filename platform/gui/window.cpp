@@ -1,13 +1,14 @@
 #include "window.h"
 
 #include "platform/gui/application.h"
+#include "platform/gui/display.h"
+#include "platform/gui/question.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -160,6 +161,7 @@ void Window::build()
         }
     }
     announceShown(this, QString::fromLatin1(metaObject()->className()));
+    m_opened = true;
     Event_Open();
     // Where the Open event left it, unless that is partly off the screen; once more as it shows,
     // when the platform may have told the frame around it.
@@ -584,13 +586,17 @@ void Window::showModal()
 {
     if (m_closing)
         return;
-    setWindowModality(Qt::ApplicationModal);
-    QEventLoop loop;
-    connect(this, &Window::closed, &loop, &QEventLoop::quit);
-    show();
-    raiseWindow(this);
-    activateWindow();
-    loop.exec();
+    Question question(this);
+    question.answeredBy(this, &Window::closed);
+    const bool answered = question.ask([this] {
+        show();
+        raiseWindow(this);
+        activateWindow();
+    });
+    if (answered || m_closing)
+        return;
+    if (!pressButton(DefaultButton))
+        close();
 }
 
 void Window::setMenuModel(const MenuBar *menuBar)
@@ -611,22 +617,30 @@ void Window::runCloseSteps()
     emit closed();
 }
 
+void Window::setVisible(bool visible)
+{
+    if (visible && displayConnectionLost())
+        return;
+    QWidget::setVisible(visible);
+}
+
 void Window::closeEvent(QCloseEvent *event)
 {
     runCloseSteps();
     event->accept();
 }
 
-void Window::pressButton(unsigned flag)
+bool Window::pressButton(unsigned flag)
 {
     for (const Control &control : std::as_const(m_controls)) {
         if ((control.row.flags & flag) && control.widget && control.widget->isEnabled()) {
             if (auto *button = qobject_cast<QPushButton *>(control.widget)) {
                 button->click();
-                return;
+                return true;
             }
         }
     }
+    return false;
 }
 
 void Window::keyPressEvent(QKeyEvent *event)

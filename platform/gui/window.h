@@ -181,7 +181,9 @@ public:
     void moveControl(const QString &name, int left, int top);
     QPoint controlPosition(const QString &name) const;
 
-    // Shows the window modally: returns when it has closed.
+    // Shows the window modally: returns when it has closed. Where someone other than the person
+    // answers it (a session that ends, the window destroyed from outside), its default button is
+    // pressed, as Return would.
     void showModal();
 
     // The window's Close steps (its Close event, then `closed`), once, without asking the window
@@ -191,6 +193,10 @@ public:
     void runCloseSteps();
     // Whether the Close steps have begun.
     bool isClosing() const { return m_closing; }
+    // Whether the window's Open event has begun and its Close steps have not: a window that a
+    // session's end must close, also while its Open event still runs (it may be waiting on a
+    // question) and before it shows.
+    bool isOpen() const { return m_opened && !m_closing; }
 
     QWidget *contentArea() const { return m_content; }
     MenuHandlers &menuHandlers() { return m_menuHandlers; }
@@ -220,6 +226,8 @@ protected:
 
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // Once the display is gone a window is not shown: Qt would make it on a dead connection.
+    void setVisible(bool visible) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -242,7 +250,8 @@ private:
     QList<int> tabKey(const QString &name) const;
     bool isInside(const QString &name, const QString &container) const;
     QButtonGroup *radioGroup(const QString &container);
-    void pressButton(unsigned flag);
+    // Clicks the enabled push button with this flag; false when there is none.
+    bool pressButton(unsigned flag);
 
     WindowSpec m_windowSpec;
     QVBoxLayout *m_layout = nullptr;
@@ -254,6 +263,7 @@ private:
     QHash<QString, QButtonGroup *> m_radioGroups;
     MenuHandlers m_menuHandlers;
     QStringList m_bindingFaults;
+    bool m_opened = false;
     bool m_closing = false;
 };
 

@@ -15,7 +15,11 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using namespace testsupport;
@@ -56,18 +60,26 @@ class LeopardProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!x.running())
-            GTEST_SKIP() << x.problem().toStdString();
+        if (!x->running())
+            GTEST_SKIP() << x->problem().toStdString();
         iCal = tree.makeLeopardICalAt(tree.rootPath(u"Applications/iCal.app"_s));
         const QString bundle = tree.copyBuiltBundle(MacTree::Icons::Fake);
         icons = bundle + u"/Contents/Resources/"_s;
         const QString dockScript = icons + u"Scripts/168"_s;
         writeFile(dockScript, "#!/bin/sh\necho quitTheDock >> '" + dockLog().toUtf8() + "'\n");
         QFile::setPermissions(dockScript, QFile::permissions(dockScript) | QFile::ExeOwner);
-        QProcessEnvironment environment = tree.environment();
+        environment = tree.environment();
         // The program says which settings window it chose.
         environment.insert(u"TARNIVEL_TRACE_WINDOWS"_s, u"1"_s);
-        program.emplace(x, environment, bundle + u"/Contents/MacOS/Tarnivel"_s);
+        executable = bundle + u"/Contents/MacOS/Tarnivel"_s;
+        program.emplace(*x, environment, executable);
+    }
+    // The program again, in an X server of its own, where the last run ended its server.
+    void newRun()
+    {
+        program.reset();
+        x = std::make_unique<XServer>();
+        program.emplace(*x, environment, executable);
     }
     QString dockLog() const { return tree.rootPath(u"dock script calls"_s); }
 
@@ -125,8 +137,10 @@ print(' '.join('%s=%s:%r' % (k, type(v).__name__, v) for k, v in sorted(d.items(
             + iCalUrl + u"' pHidePermissionsWindow=bool:False"_s;
     }
 
-    XServer x;
+    std::unique_ptr<XServer> x = std::make_unique<XServer>();
     MacTree tree;
+    QProcessEnvironment environment;
+    QString executable;
     QString iCal;
     QString icons; // the bundle copy's icon folder
     std::optional<SettingsProgram> program;
@@ -141,7 +155,7 @@ TEST_F(LeopardProgram, OnTenFiveEightItOpensWithItsSettingsAppliesAndSavesOnClos
     EXPECT_TRUE(pollUntil([&] { return program->errorOutput().contains(u"window: wPrefs105\n"_s); }))
         << program->outcome();
     EXPECT_EQ(window.frame.topLeft(), QPoint(140, 120));
-    EXPECT_TRUE(x.waitForWindow(u"^Welcome to Tarnivel$"_s, 1000).isEmpty());
+    EXPECT_TRUE(x->waitForWindow(u"^Welcome to Tarnivel$"_s, 1000).isEmpty());
 
     applyAndClose(window, u"pink"_s, u"black"_s);
     EXPECT_EQ(readByPlistlib(),
@@ -156,7 +170,7 @@ TEST_F(LeopardProgram, TheXServerEndingSavesTheSettingsFirst)
     // Read by its Open event by now; only a save puts the window's place back.
     writeFile(settingsPath(), QByteArray(ownSettings).replace("<integer>140</integer>", "<integer>900</integer>"));
 
-    x.end();
+    x->end();
     ASSERT_EQ(program->exitCode(), 0) << program->outcome();
     EXPECT_EQ(readByPlistlib(), ownSettingsSaved(QString()));
 }
@@ -173,7 +187,7 @@ TEST_F(LeopardProgram, WithoutASystemVersionItOpensFreshWithTheWelcomeWindowAndS
         << program->outcome();
     program->click(welcome, {52, 123, 329, 20}); // "Do not show reminder again for this version"
     program->click(welcome, testsupport::welcomeLayout.closeButton);
-    ASSERT_TRUE(x.waitUntilGone(u"^Welcome to Tarnivel$"_s));
+    ASSERT_TRUE(x->waitUntilGone(u"^Welcome to Tarnivel$"_s));
 
     const Placed window = program->window(u"^Tarnivel$"_s, testsupport::leopardSettingsLayout.contentHeight);
     ASSERT_FALSE(window.id.isEmpty()) << program->outcome();
@@ -189,6 +203,55 @@ TEST_F(LeopardProgram, WithoutASystemVersionItOpensFreshWithTheWelcomeWindowAndS
                                     u"pHidePermissionsWindow=bool:False"_s})
         EXPECT_TRUE(saved.contains(expected)) << expected.toStdString() << " in " << saved.toStdString();
     EXPECT_EQ(saved.count(u'='), 10) << saved.toStdString();
+}
+
+// A settings file that cannot be read: each of the Open event's two loads says so and waits on
+// the person. The person answers Return to both, closes the welcome window that follows (nothing
+// was read) and closes the window, whose save says so once more before it writes the settings
+// anew. A session that ends while the first message shows leaves the same file, byte for byte.
+TEST_F(LeopardProgram, ASessionEndingWhileTheOpenEventWaitsOnAMessageSavesWhatReturnWould)
+{
+    const auto startOnAnUnreadableFile = [&] {
+        tree.writeSystemVersion(u"10.5.8"_s);
+        writeFile(settingsPath(), "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n<dict>\n<key>");
+        return program->start();
+    };
+    ASSERT_TRUE(startOnAnUnreadableFile());
+    QStringList shown;
+    for (int load = 1; load <= 2; ++load) {
+        const Placed message = program->otherWindow(shown);
+        ASSERT_FALSE(message.id.isEmpty()) << "message " << load << ": " << program->outcome();
+        program->pressKeys(message, u"Return"_s);
+        shown << message.id;
+    }
+    const Placed welcome = program->window(u"^Welcome to Tarnivel$"_s, testsupport::welcomeLayout.contentHeight);
+    ASSERT_FALSE(welcome.id.isEmpty()) << program->outcome();
+    program->pressKeys(welcome, u"Return"_s);
+    ASSERT_TRUE(x->waitUntilGone(u"^Welcome to Tarnivel$"_s));
+    const Placed window = program->window(u"^Tarnivel$"_s, testsupport::leopardSettingsLayout.contentHeight);
+    program->click(window, testsupport::leopardSettingsLayout.closeButton);
+    const Placed saveMessage = program->otherWindow(shown << window.id << welcome.id);
+    ASSERT_FALSE(saveMessage.id.isEmpty()) << program->outcome();
+    program->pressKeys(saveMessage, u"Return"_s);
+    ASSERT_EQ(program->exitCode(), 0) << program->outcome();
+    const QByteArray answered = readFile(settingsPath());
+    ASSERT_TRUE(answered.contains("<key>VersionLastUsed</key>\n\t<integer>193</integer>")) << answered.toStdString();
+
+    using End = std::function<void(SettingsProgram &)>;
+    const std::pair<const char *, End> ends[] = {
+        {"SIGTERM", [](SettingsProgram &running) { running.sendSignal(SIGTERM); }},
+        {"the X server ending", [this](SettingsProgram &) { x->end(); }},
+    };
+    for (const auto &[how, end] : ends) {
+        SCOPED_TRACE(how);
+        newRun();
+        ASSERT_TRUE(x->running()) << x->problem().toStdString();
+        ASSERT_TRUE(startOnAnUnreadableFile());
+        ASSERT_FALSE(program->otherWindow({}).id.isEmpty()) << program->outcome();
+        end(*program);
+        ASSERT_EQ(program->exitCode(), 0) << program->outcome();
+        EXPECT_EQ(readFile(settingsPath()), answered);
+    }
 }
 
 } // namespace

@@ -96,12 +96,41 @@ SettingsProgram::Placed SettingsProgram::window(const QString &titlePattern, int
     return placed;
 }
 
+SettingsProgram::Placed SettingsProgram::otherWindow(const QStringList &shownBefore)
+{
+    Placed other;
+    pollUntil([&] {
+        const QString shown = m_x.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                           QStringLiteral("--classname"), QStringLiteral("^Tarnivel$")});
+        for (const QString &id : shown.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (!shownBefore.contains(id))
+                other.id = id;
+        }
+        return !other.id.isEmpty() || m_process.state() == QProcess::NotRunning || m_process.waitForFinished(100);
+    });
+    return other;
+}
+
 void SettingsProgram::click(const Placed &window, const QRect &control) const
 {
     clickAt(window, window.content + control.center());
 }
 
 void SettingsProgram::clickAt(const Placed &window, QPoint onScreen) const
+{
+    pointAt(window, onScreen);
+    send({QStringLiteral("click"), QStringLiteral("1")});
+}
+
+void SettingsProgram::pressAt(const Placed &window, QPoint onScreen) const
+{
+    pointAt(window, onScreen);
+    send({QStringLiteral("mousedown"), QStringLiteral("1")});
+}
+
+void SettingsProgram::release() const { send({QStringLiteral("mouseup"), QStringLiteral("1")}); }
+
+void SettingsProgram::pointAt(const Placed &window, QPoint onScreen) const
 {
     // A click goes to whatever is under the pointer: only once the window is there (shown at
     // that place, not behind another) does it reach the window.
@@ -110,7 +139,6 @@ void SettingsProgram::clickAt(const Placed &window, QPoint onScreen) const
         m_x.xdotool(move);
         return m_x.windowUnderPointer() == window.id;
     });
-    send({QStringLiteral("click"), QStringLiteral("1")});
 }
 
 void SettingsProgram::pressKeys(const Placed &window, const QString &keys) const

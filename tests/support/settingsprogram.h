@@ -63,17 +63,26 @@ public:
     Placed window(const QString &titlePattern, int contentHeight);
     // The settings window ("Tarnivel").
     Placed settingsWindow(int contentHeight) { return window(QStringLiteral("^Tarnivel$"), contentHeight); }
+    // A window of the program on the screen other than those given, once one shows: a message
+    // box, whose title is empty (X shows the program's name in its place). Its id alone; an empty
+    // id when none showed while the program ran.
+    Placed otherWindow(const QStringList &shownBefore);
 
     // Clicks the middle of a control given by its place in the window's content area.
     void click(const Placed &window, const QRect &control) const;
     // Clicks at a point of the screen that the window covers, once the pointer there is over it.
     void clickAt(const Placed &window, QPoint onScreen) const;
+    // The same click in two steps, so that a test can wait between them for the press to be taken.
+    void pressAt(const Placed &window, QPoint onScreen) const;
+    void release() const;
     // Gives the window the keyboard focus and presses the keys (xdotool's names: "ctrl+q").
     void pressKeys(const Placed &window, const QString &keys) const;
     // Types the text, as keys pressed wherever the keyboard input goes now.
     void typeText(const QString &text) const;
 
 private:
+    // Moves the pointer to a point of the screen that the window covers, until it is over it.
+    void pointAt(const Placed &window, QPoint onScreen) const;
     // Runs xdotool until it has sent what it is given.
     void send(const QStringList &xdotoolArguments) const;
 

@@ -220,6 +220,16 @@ bool XServer::isViewable(const QString &id) const
     return !viewableGeometry(id, m_display).isEmpty();
 }
 
+QByteArray XServer::windowPicture(const QString &id) const
+{
+    QTemporaryDir work;
+    const QString png = work.filePath(QStringLiteral("window.png"));
+    if (!capture({QStringLiteral("-id"), id}, m_display, png))
+        return {};
+    QFile file(png);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 bool XServer::screenshot(const QString &pngPath) const
 {
     QTemporaryDir work;

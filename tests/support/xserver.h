@@ -53,6 +53,9 @@ public:
     // Writes a PNG of the whole screen, every viewable window as it shows; returns whether it
     // was written.
     bool screenshot(const QString &pngPath) const;
+    // The window as it shows now, as the bytes of a PNG (empty when it could not be read): what a
+    // program drew in it, which a test can wait to change.
+    QByteArray windowPicture(const QString &id) const;
 
 private:
     QString m_display;

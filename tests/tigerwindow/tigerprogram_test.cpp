@@ -1,84 +1,43 @@
-// The built Tarnivel as a person runs it: a copy of the bundle on a temporary 10.4 Mac tree, in a
-// real X server of the test's own, driven with xdotool; a recording crontab first on PATH and a
-// temporary home and autostart folder, so nothing of the machine's own is touched.
-#include "support/autostartfolder.h"
-#include "support/mactree.h"
-#include "support/process.h"
-#include "support/qtprinters.h"
-#include "support/settingsprogram.h"
-#include "support/standinpath.h"
-#include "support/xserver.h"
+// The built Tarnivel as a person runs it, with iCal in the Applications folder: closed by its own
+// buttons and keys, and by a session that ends while its window stands open.
+#include "tigerprogram.h"
 
-#include <QDir>
+#include "support/qtprinters.h"
+#include "support/sessionmanager.h"
+
 #include <QPoint>
 #include <QRect>
-#include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
 
 #include <csignal>
 #include <functional>
-#include <memory>
 #include <utility>
 
 using namespace Qt::StringLiterals;
-using testsupport::MacTree;
 using testsupport::SettingsProgram;
 using testsupport::tigerSettingsLayout;
 using testsupport::welcomeLayout;
+using tigerprogram::switcherItem;
 
 namespace {
 
-const QString settingsName = u"com.kestrivan.tarnivel-tiger-preferences.plist"_s;
 const QStringList settingsKeys = {u"AutoVersionCheck"_s, u"ClosedColour"_s,  u"DoNotShowReminder"_s,
                                   u"HoursField"_s,       u"LoadOrRefresh"_s, u"MinutesField"_s,
                                   u"OpenColour"_s,       u"OpenTarnivelAtSetTime"_s, u"SelfLeft"_s,
                                   u"SelfTop"_s,          u"SetDate"_s,       u"VersionLastUsed"_s,
                                   u"iCalLocation"_s,     u"pHidePermissionsWindow"_s};
-const QString switcherItem = u"Tarnivel Icon Switcher"_s;
 // The daily option's box in the content area.
 const QRect dailyBox{47, 508, 207, 20};
 
-class TigerProgram : public ::testing::Test {
+class TigerProgram : public tigerprogram::Fixture {
 protected:
     void SetUp() override
     {
-        if (!x.running())
-            GTEST_SKIP() << x.problem().toStdString();
-        tree.writeSystemVersion(u"10.4.11"_s);
-        tree.makeICal();
-        bundle = tree.copyBuiltBundle(MacTree::Icons::Fake);
-        bin.addRecordingCrontab();
+        Fixture::SetUp();
+        if (!IsSkipped())
+            tree.makeICal();
     }
 
-    QString settingsPath() const { return tree.preferencesFolder() + u'/' + settingsName; }
-    // Settings of a user who declined the reminder, with the daily job at 07:30 (or the daily
-    // option off) and no update check.
-    void writeSettings(bool daily = true) const
-    {
-        testsupport::writeFile(settingsPath(),
-                               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-                               "\t<key>VersionLastUsed</key>\n\t<integer>191</integer>\n"
-                               "\t<key>DoNotShowReminder</key>\n\t<true/>\n"
-                               "\t<key>AutoVersionCheck</key>\n\t<false/>\n"
-                               "\t<key>OpenTarnivelAtSetTime</key>\n\t"
-                               + QByteArray(daily ? "<true/>" : "<false/>")
-                               + "\n\t<key>HoursField</key>\n\t<string>07</string>\n"
-                                 "\t<key>MinutesField</key>\n\t<string>30</string>\n"
-                                 "</dict>\n</plist>\n");
-    }
-    // What a user has after closing the window with "at login" and "daily" ticked.
-    void saveJobAndLoginItem()
-    {
-        writeSettings();
-        autostart.writeItems({switcherItem});
-    }
-    // The program's job line for the daily time, as the crontab holds it.
-    QString jobLine(const QString &hours = u"07"_s) const
-    {
-        QString switcher = bundle + u"/Contents/Resources/Tarnivel Icon Switcher.app/Contents/MacOS/Tarnivel Icon Switcher"_s;
-        return u"30\t"_s + hours + u"\t*\t*\t*\t"_s + switcher.replace(u" "_s, u"\\ "_s);
-    }
     // The program started and its window shown, its Open event done (the settings file read by
     // then, and taken away, so that only a save writes it again).
     std::unique_ptr<SettingsProgram> openedWindow(SettingsProgram::Placed &window) const
@@ -95,17 +54,6 @@ protected:
         EXPECT_EQ(savedSettings(), settingsKeys.join(u' ') + u"\nTrue 191\n"_s);
         EXPECT_EQ(programsJobLines(), QStringList{jobLine()});
         EXPECT_EQ(programsLoginItems(), QStringList{switcherItem});
-    }
-
-    // The program in the bundle's copy on the tree.
-    std::unique_ptr<SettingsProgram> settingsProgram() const
-    {
-        QProcessEnvironment environment = bin.prependedTo(tree.environment());
-        environment.insert(u"XDG_CONFIG_HOME"_s, autostart.configHome());
-        // As a session without a runtime folder of its own starts it (the fallback goes here).
-        environment.remove(u"XDG_RUNTIME_DIR"_s);
-        environment.insert(u"TMPDIR"_s, temp.path());
-        return std::make_unique<SettingsProgram>(x, environment, bundle + u"/Contents/MacOS/Tarnivel"_s);
     }
 
     // The saved settings' keys and the values of `shown`, as python3's plistlib reads them.
@@ -136,13 +84,6 @@ protected:
     {
         return autostart.items().filter(u"Tarnivel"_s);
     }
-
-    testsupport::XServer x;
-    MacTree tree;
-    QTemporaryDir temp;
-    testsupport::StandInPath bin;
-    testsupport::AutostartFolder autostart;
-    QString bundle;
 };
 
 } // namespace
@@ -177,7 +118,7 @@ TEST_F(TigerProgram, EndedByTheSessionItClosesTheWindowFirst)
         {"SIGINT (Ctrl+C)", signal(SIGINT)},
         {"its window destroyed from outside",
          [this](SettingsProgram &, const SettingsProgram::Placed &window) {
-             x.xdotool({u"windowclose"_s, window.id});
+             x->xdotool({u"windowclose"_s, window.id});
          }},
     };
     for (const auto &[how, end] : ends) {
@@ -203,7 +144,7 @@ TEST_F(TigerProgram, TheXServerEndingClosesTheWindowFirst)
     const auto program = openedWindow(window);
     ASSERT_FALSE(window.id.isEmpty()) << program->outcome();
 
-    x.end();
+    x->end();
     ASSERT_EQ(program->exitCode(), 0) << program->outcome();
     expectClosedWithJobAndLoginItem();
 }
@@ -223,6 +164,30 @@ TEST_F(TigerProgram, TickingTheDailyBoxLetsTheHourBeTypedAtOnce)
     ASSERT_EQ(program->exitCode(), 0) << program->outcome();
     EXPECT_EQ(savedSettings({u"OpenTarnivelAtSetTime"_s, u"HoursField"_s}), settingsKeys.join(u' ') + u"\nTrue 09\n"_s);
     EXPECT_EQ(programsJobLines(), QStringList{jobLine(u"09"_s)});
+}
+
+// A desktop's session manager: at a checkpoint the program asks never to be started again at the
+// next login (the settings window opens only when the user starts it), and the end of the session
+// closes the window first.
+TEST_F(TigerProgram, TheSessionManagerNeverRestartsItAndItsEndClosesTheWindowFirst)
+{
+    testsupport::SessionManager manager;
+    if (!manager.listening())
+        GTEST_SKIP() << manager.problem().toStdString();
+    saveJobAndLoginItem();
+    QProcessEnvironment session;
+    session.insert(u"SESSION_MANAGER"_s, manager.address());
+    const auto program = settingsProgram(session);
+    ASSERT_TRUE(program->start());
+    // It registers as the application starts, before it shows its window.
+    ASSERT_TRUE(manager.waitForClient()) << program->outcome();
+    ASSERT_FALSE(program->settingsWindow(tigerSettingsLayout.contentHeight).id.isEmpty()) << program->outcome();
+    QFile::remove(settingsPath());
+
+    EXPECT_EQ(manager.saveYourself(), testsupport::SessionManager::RestartNever);
+    manager.die();
+    ASSERT_EQ(program->exitCode(), 0) << program->outcome();
+    expectClosedWithJobAndLoginItem();
 }
 
 TEST_F(TigerProgram, QuitClosesTheSettingsWindowFirst)
@@ -248,36 +213,36 @@ TEST_F(TigerProgram, ShowsItsMenuBarAndTheWelcomeWindowInFrontAndCtrlWEndsIt)
     ASSERT_FALSE(window.id.isEmpty()) << program->outcome();
     ASSERT_FALSE(welcome.id.isEmpty()) << program->outcome();
     const auto welcomeInFront = [&] {
-        const QStringList stacking = x.stackingOrder();
+        const QStringList stacking = x->stackingOrder();
         return stacking.indexOf(welcome.id) > stacking.indexOf(window.id);
     };
     EXPECT_TRUE(testsupport::pollUntil(welcomeInFront));
     QThread::msleep(300); // painted, for the picture's sake
-    EXPECT_TRUE(x.screenshot(QStringLiteral(TARNIVEL_BUILD_DIR "/tiger-window-welcome.png")));
+    EXPECT_TRUE(x->screenshot(QStringLiteral(TARNIVEL_BUILD_DIR "/tiger-window-welcome.png")));
 
     program->click(welcome, welcomeLayout.closeButton);
-    ASSERT_TRUE(x.waitUntilGone(u"^Welcome to Tarnivel$"_s));
+    ASSERT_TRUE(x->waitUntilGone(u"^Welcome to Tarnivel$"_s));
 
     // The File menu opens from the window's menu bar, above everything.
-    const QStringList before = x.stackingOrder();
+    const QStringList before = x->stackingOrder();
     program->clickAt(window, window.frame.topLeft() + QPoint(20, 8));
     QString menu;
     const auto menuOpened = [&] {
-        const QStringList now = x.stackingOrder();
-        if (now.isEmpty() || before.contains(now.last()) || !x.isViewable(now.last()))
+        const QStringList now = x->stackingOrder();
+        if (now.isEmpty() || before.contains(now.last()) || !x->isViewable(now.last()))
             return false;
         menu = now.last();
         return true;
     };
     ASSERT_TRUE(testsupport::pollUntil(menuOpened)) << "no menu opened from the menu bar";
     QThread::msleep(300); // painted, for the picture's sake
-    EXPECT_TRUE(x.screenshot(QStringLiteral(TARNIVEL_BUILD_DIR "/tiger-window-file-menu.png")));
+    EXPECT_TRUE(x->screenshot(QStringLiteral(TARNIVEL_BUILD_DIR "/tiger-window-file-menu.png")));
     // While the menu shows it takes every key, Ctrl+W below too: Escape until it has gone (the
     // window has no button that Escape would press).
     const auto menuClosed = [&] {
-        if (!x.isViewable(menu))
+        if (!x->isViewable(menu))
             return true;
-        x.xdotool({u"key"_s, u"Escape"_s});
+        x->xdotool({u"key"_s, u"Escape"_s});
         return false;
     };
     ASSERT_TRUE(testsupport::pollUntil(menuClosed)) << "the menu did not close";

@@ -1,4 +1,5 @@
 #include "platform/gui/window.h"
+#include "platform/gui/question.h"
 #include "support/press.h"
 #include "support/qtprinters.h"
 
@@ -18,6 +19,7 @@
 #include <memory>
 
 using namespace platform;
+using namespace Qt::StringLiterals;
 
 // A control without appearance that raises an event of its own.
 class Pinger : public QObject {
@@ -336,6 +338,32 @@ TEST_F(WindowTest, AClosedWindowIsMadeAnewAndAModalShowReturnsWhenItCloses)
     QTimer::singleShot(0, second, [second] { EXPECT_TRUE(testsupport::press(second, QStringLiteral("cancel"))); });
     second->showModal();
     EXPECT_TRUE(second->log.contains(QStringLiteral("window Close")));
+}
+
+// The permissions window's case: a modal window that a session's end finds waiting is answered by
+// its default button, as Return would; while the session ends, a later one is answered so at once,
+// without showing or waiting.
+TEST_F(WindowTest, AModalWindowTheSessionsEndFindsIsAnsweredByItsDefaultButton)
+{
+    struct SessionEnding {
+        ~SessionEnding() { Question::setSessionEnding(false); }
+    } resumed;
+    TestWindow *window = TestWindow::instance();
+    window->hide();
+    window->log.clear();
+    QTimer::singleShot(0, window, [window] {
+        EXPECT_TRUE(window->isVisible());
+        Question::setSessionEnding(true);
+    });
+    window->showModal();
+    EXPECT_EQ(window->log, QStringList{u"ok"_s});
+    EXPECT_FALSE(window->isVisible());
+
+    // Were it waiting, Cancel would be pressed.
+    QTimer::singleShot(0, window, [window] { testsupport::press(window, u"cancel"_s); });
+    window->showModal();
+    EXPECT_EQ(window->log, (QStringList{u"ok"_s, u"ok"_s}));
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(WindowTest, AMovableModalWindowIsCentredAndHasOnlyTheBoxesItsLayoutSets)
