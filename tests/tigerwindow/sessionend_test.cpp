@@ -35,9 +35,12 @@ protected:
     void refuseJobLines() const
     {
         bin.add(u"recording-crontab"_s, testsupport::recordingCrontab());
+        // The new crontab comes on standard input: kept aside to be looked at, then handed on.
         bin.add(u"crontab"_s, R"(dir=$(dirname "$0")
-case $1 in -*) ;; *) if grep -q 'MacOS/Tarnivel' "$1"; then echo "crontab: command too long" >&2; exit 1; fi ;; esac
-exec "$dir/recording-crontab" "$@"
+[ "$1" = - ] || exec "$dir/recording-crontab" "$@"
+cat >"$dir/offered"
+if grep -q 'MacOS/Tarnivel' "$dir/offered"; then echo "crontab: command too long" >&2; exit 1; fi
+exec "$dir/recording-crontab" - <"$dir/offered"
 )");
     }
 
