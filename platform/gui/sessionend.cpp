@@ -102,8 +102,11 @@ void endSession()
             window->runCloseSteps();
     }
     std::fflush(nullptr);
-    // Where Qt would have ended the program, with the exit code of every other end.
-    std::exit(0);
+    // Where Qt would have ended the program, with the exit code of every other end. Without the
+    // static destructors and exit handlers, which would pull Qt's state from under its threads
+    // still running (the update check's network thread, D-Bus's) and crash the program; what the
+    // Close steps wrote is on the disk, and standard error and output are flushed.
+    std::_Exit(0);
 }
 
 // Qt says that the X connection broke and ends the program with exit(1) as soon as the message
