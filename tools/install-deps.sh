@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache musl-tools
-  qt6-base-dev qt6-image-formats-plugins libqt6svg6 libxcb1-dev
+  qt6-base-dev qt6-image-formats-plugins libqt6svg6 libxcb1-dev libx11-dev
   libpugixml-dev libexpat1-dev
   libgraphicsmagick++1-dev graphicsmagick
   googletest libgtest-dev libgmock-dev libbenchmark-dev

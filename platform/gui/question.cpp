@@ -30,19 +30,18 @@ bool Question::ask(const std::function<void()> &show)
         return false;
     openQuestions.append(this);
     m_asking->setWindowModality(Qt::ApplicationModal);
-    if (show)
-        show();
-    else
-        m_asking->show();
-    if (!m_answered && !m_answeredInstead) {
-        try {
+    try {
+        if (show)
+            show();
+        else
+            m_asking->show();
+        if (!m_answered && !m_answeredInstead)
             m_loop.exec();
-        } catch (const LostDisplay &) {
-            // Qt's frames between here and its report held nothing of ours (see SessionEnd).
-            unwindingNow = false;
-            m_displayLost = true;
-            m_answeredInstead = true;
-        }
+    } catch (const LostDisplay &) {
+        // Qt's frames between here and its report held nothing of ours (see SessionEnd).
+        unwindingNow = false;
+        m_displayLost = true;
+        m_answeredInstead = true;
     }
     openQuestions.removeOne(this);
     return m_answered && !m_answeredInstead;

@@ -110,19 +110,22 @@ void endSession()
 }
 
 // Qt says that the X connection broke and ends the program with exit(1) as soon as the message
-// is out; this handler sees the message first. Reported from Qt's event loop (the xcb platform's
-// handling of the display's events, inside Qt's own event dispatcher) with a question of ours
-// waiting, the stack is unwound to that question's wait: between the two lie only Qt's frames,
-// which hold nothing at that point (QEventLoop lets an exception pass and says so), and no C
-// frames of GLib's, as Qt's own dispatcher runs (Application::prepareEnvironment). The question
-// counts as answered, the event that asked goes on without the display, and the windows' Close
-// steps run once it has returned: no event loop runs again. Reported from anywhere else (Xlib's
-// handler of the broken connection, or the loop with no question waiting), nothing of ours is
-// under way below, and the Close steps run at once.
-void displayLost(bool reportedByTheEventLoop)
+// is out; this handler sees the message first. Two places of Qt's say it, as a rule both in its
+// handling of the display's events in the event loop (the xcb platform's, inside Qt's own event
+// dispatcher): its check of the connection as that handling begins, and its handler of Xlib's
+// broken connection, which Xlib calls when the flush that ends that handling finds the connection
+// broken first. With a question of ours waiting, everything this thread does runs inside that
+// question's wait, and the stack is unwound to it: between the two lie only Qt's frames and
+// Xlib's, which hold nothing at that point (QEventLoop lets an exception pass and says so; Xlib
+// has marked the connection dead before it calls the handler), and no C frames of GLib's, as
+// Qt's own dispatcher runs (Application::prepareEnvironment). The question counts as answered,
+// the event that asked goes on without the display, and the windows' Close steps run once it has
+// returned: no event loop runs again. With no question waiting, nothing of ours is under way
+// below, and the Close steps run at once.
+void displayLost()
 {
     stopAsking();
-    if (reportedByTheEventLoop && Question::anyOpen()) {
+    if (Question::anyOpen()) {
         // Every loop, Qt's own inside the question's included, ends as the stack unwinds to it.
         QCoreApplication::exit(0);
         afterCurrentEvent(endWithoutDisplay);
@@ -139,12 +142,9 @@ void watchForLostDisplay(QtMsgType type, const QMessageLogContext &context, cons
     if (Question::unwinding())
         return;
     handlerBefore(type, context, message);
-    if (QThread::currentThread() != qApp->thread() || !displayConnectionLost())
-        return;
-    if (message.startsWith(QLatin1String("The X11 connection broke (error")))
-        displayLost(true);
-    else if (message.startsWith(QLatin1String("The X11 connection broke:")))
-        displayLost(false);
+    if (QThread::currentThread() == qApp->thread() && displayConnectionLost()
+        && message.startsWith(QLatin1String("The X11 connection broke")))
+        displayLost();
 }
 
 } // namespace
