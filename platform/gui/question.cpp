@@ -38,7 +38,7 @@ bool Question::ask(const std::function<void()> &show)
         if (!m_answered && !m_answeredInstead)
             m_loop.exec();
     } catch (const LostDisplay &) {
-        // Qt's frames between here and its report held nothing of ours (see SessionEnd).
+        // The frames between here and the report, Qt's and Xlib's, held nothing of ours (see SessionEnd).
         unwindingNow = false;
         m_displayLost = true;
         m_answeredInstead = true;
