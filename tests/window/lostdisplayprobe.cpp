@@ -31,6 +31,12 @@ int main(int argc, char **argv)
         // Once the message shows; all of it inside one event, so that Qt's event loop does not
         // look at the connection in between.
         QTimer::singleShot(500, [x11] {
+            // Xlib finds the loss only when it must ask xcb for the connection's socket: a
+            // request of Qt's own (through xcb) since Xlib's last one takes the socket back from
+            // it, as Qt's handling of events does. Whether it is Xlib's now depends on what Qt
+            // and its plugins did before, so make sure it is not.
+            xcb_no_operation(x11->connection());
+            xcb_flush(x11->connection());
             ::shutdown(ConnectionNumber(x11->display()), SHUT_RDWR);
             // Xcb's reader thread marks the connection broken as it reads its end.
             for (int tries = 0; tries < 100 && !xcb_connection_has_error(x11->connection()); ++tries)
