@@ -1,6 +1,7 @@
 #include "app/app.h"
 #include "platform/core/folders.h"
 #include "platform/core/singleinstance.h"
+#include "platform/core/terminationsignals.h"
 #include "platform/gui/sessionend.h"
 #include "prefstore/xmlpreferences.h"
 #include "shell/menu.h"
@@ -9,6 +10,9 @@
 
 int main(int argc, char **argv)
 {
+    // From the first instant, a session that ends the program (a signal) lets it finish what it
+    // has begun and close its window; until the event loop runs, the signal waits for it.
+    platform::TerminationSignals::catchForWholeRun();
     // Before anything is read or written: every folder of the user's is named from the home.
     if (!platform::homeFolderIsNameable()) {
         std::fputs(qPrintable(platform::unnameableHomeMessage(QStringLiteral("Tarnivel"))), stderr);

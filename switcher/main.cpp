@@ -1,6 +1,8 @@
 #include "platform/core/bundle.h"
 #include "platform/core/folders.h"
+#include "platform/core/terminationsignals.h"
 #include "platform/gui/application.h"
+#include "platform/gui/sessionend.h"
 #include "prefstore/xmlpreferences.h"
 #include "scriptwrappers/scriptwrappers.h"
 #include "switcher/app.h"
@@ -22,6 +24,9 @@ void keepQtDiagnosticsQuiet(QtMsgType type, const QMessageLogContext &context, c
 
 int main(int argc, char **argv)
 {
+    // A logout while the switcher runs (it may be a login item) lets it finish the icons it has
+    // begun; the signal waits for the event loop, and a message it shows then counts as answered.
+    platform::TerminationSignals::catchForWholeRun();
     // Before anything is read or written; cron mails the line, and the run ends as it always does.
     const QString name = QStringLiteral("Tarnivel Icon Switcher");
     if (!platform::homeFolderIsNameable()) {
@@ -48,6 +53,7 @@ int main(int argc, char **argv)
     {
         App app(qtArgc, qtArgv);
         app._ApplicationAddMenuHandlers();
+        const platform::SessionEnd sessionEnd;
         exitCode = app.run();
     }
     Menu::Menu::releaseInstance();

@@ -1,5 +1,6 @@
 #include "scriptrunner.h"
 
+#include "commandgroup.h"
 #include "processsnapshot.h"
 
 #include <QFile>
@@ -112,7 +113,8 @@ ProgramRun runProgram(const QByteArray &script, const QList<QByteArray> &argumen
         posix_spawn_file_actions_adddup2(&actions, snapshot->fd(), ProcessListSnapshot::childFd);
 
     // A script starts with no signal blocked or ignored, whatever this program did with them
-    // (a shell cannot undo a signal ignored at its start).
+    // (a shell cannot undo a signal ignored at its start). It runs in the command group, where
+    // a signal to the program's group does not reach it and which ends when the program ends.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t none;
@@ -121,10 +123,16 @@ ProgramRun runProgram(const QByteArray &script, const QList<QByteArray> &argumen
     sigfillset(&all);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setpgroup(&attributes, commandGroup());
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
     pid_t pid = 0;
-    const int failed = ::posix_spawn(&pid, program.constData(), &actions, &attributes, argv.data(), environment);
+    int failed = ::posix_spawn(&pid, program.constData(), &actions, &attributes, argv.data(), environment);
+    if (failed == EPERM) {
+        // The group ended just now (its keeper killed): once more, in a new one.
+        posix_spawnattr_setpgroup(&attributes, commandGroup());
+        failed = ::posix_spawn(&pid, program.constData(), &actions, &attributes, argv.data(), environment);
+    }
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(output[1]);

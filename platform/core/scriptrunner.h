@@ -15,7 +15,8 @@ struct ScriptRun {
     bool succeeded = false;
 };
 
-// Runs the numbered script <scriptsFolder>/<number> synchronously. Each value becomes one
+// Runs the numbered script <scriptsFolder>/<number> synchronously, in the command group
+// (commandgroup.h): a signal to the program's group does not reach it. Each value becomes one
 // argument: an int (QMetaType::Int) as its decimal text, a QByteArray as its bytes (a path in its
 // file name's own bytes), anything else as its text form; no value is ever spliced into a command
 // line. Because the decimal text of an integer and a text that looks like one are the same

@@ -1,13 +1,10 @@
 #include "shellrunner.h"
 
+#include "commandgroup.h"
+
 #include <QProcess>
 
-#include <cerrno>
 #include <csignal>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/prctl.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace platform {
@@ -16,98 +13,49 @@ namespace {
 constexpr std::chrono::milliseconds defaultTimeLimit = std::chrono::seconds(30);
 std::chrono::milliseconds timeLimit = defaultTimeLimit;
 
-// The reading end of a pipe whose other end this program holds open, unused, for as long as it
-// runs: a reader sees the end of the file once the program has ended, however it ended. Both
-// ends close in every program this one starts.
-int lifeline()
+// The shell runs in the command group (commandgroup.h), so that a command past its time is ended
+// with everything it started (the shell does not replace itself with its last command), and all
+// of it ends when the program ends. Standard input is `input` when one is given. Returns the
+// group; 0 for one of the shell's own, where no command group could be made.
+pid_t runInCommandGroup(QProcess &process, int input)
 {
-    static const int readEnd = [] {
-        int ends[2];
-        return ::pipe2(ends, O_CLOEXEC) == 0 ? ends[0] : -1;
-    }();
-    return readEnd;
-}
-
-// Whether the program has ended: the lifeline's other end has closed.
-bool programHasEnded(int readEnd)
-{
-    pollfd lifelineEnd{readEnd, POLLIN, 0};
-    return ::poll(&lifelineEnd, 1, 0) > 0;
-}
-
-// Runs in a child of the shell, a copy of this program that never starts another, until the
-// shell or the program ends. When the program has ended (killed, the shell then killed with it)
-// it ends the shell's group, the command and whatever it started with it, so that nothing of ours
-// goes on running. It holds nothing else open (not the lifeline's other end, nor the command's
-// output) and takes no signal but the kill. It must outlive the shell to see why the shell
-// ended, so it watches the shell through a process file descriptor rather than die with it.
-[[noreturn]] void watchOver(pid_t shell, int readEnd)
-{
-    sigset_t all;
-    sigfillset(&all);
-    ::sigprocmask(SIG_BLOCK, &all, nullptr);
-    if (readEnd > 0)
-        ::close_range(0, unsigned(readEnd) - 1, 0);
-    ::close_range(unsigned(readEnd) + 1, ~0U, 0);
-    // While the shell is this process's parent, the descriptor names the shell and no other
-    // process that took its id.
-    const int shellEnd = int(::syscall(SYS_pidfd_open, shell, 0));
-    if (shellEnd >= 0 && ::getppid() == shell) {
-        pollfd ends[] = {{readEnd, POLLIN, 0}, {shellEnd, POLLIN, 0}};
-        while (::poll(ends, 2, -1) < 0 && errno == EINTR) {
-        }
-    }
-    // A command that ended by itself leaves nothing to end.
-    if (programHasEnded(readEnd))
-        ::kill(-shell, SIGKILL);
-    ::_exit(0);
-}
-
-// The shell leads a process group of its own, so that a command past its time is ended with
-// everything it started (the shell does not replace itself with its last command). It dies with
-// this program, and so does everything in its group: a watch started before the command ends
-// the group when the program ends. Standard input is `input` when one is given.
-void runInOwnGroup(QProcess &process, int input)
-{
-    const pid_t program = ::getpid();
-    const int readEnd = lifeline();
-    process.setChildProcessModifier([program, readEnd, input] {
-        ::setpgid(0, 0);
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != program || readEnd < 0)
+    const pid_t group = commandGroup();
+    process.setChildProcessModifier([group, input] {
+        if (::setpgid(0, group) != 0)
             ::_exit(127);
         if (input >= 0 && ::dup2(input, STDIN_FILENO) < 0)
             ::_exit(127);
-        // A fork without the program's fork handlers, which a child of a threaded program may
-        // not run.
-        const pid_t shell = ::getpid();
-        const pid_t watch = ::_Fork();
-        if (watch == 0)
-            watchOver(shell, readEnd);
-        if (watch < 0)
-            ::_exit(127);
     });
+    return group;
 }
 
-void endGroup(QProcess &process)
+void endGroup(QProcess &process, pid_t group)
 {
     // Until the shell is reaped its id still names its group; never signal group 0, our own.
-    const pid_t group = pid_t(process.processId());
-    if (process.state() != QProcess::NotRunning && group > 1)
-        ::kill(-group, SIGKILL);
+    const pid_t shell = pid_t(process.processId());
+    if (process.state() != QProcess::NotRunning) {
+        if (group > 0)
+            endCommandGroup();
+        else if (shell > 1)
+            ::kill(-shell, SIGKILL);
+    }
     process.waitForFinished();
 }
 
 // Whether the shell started; it has ended when this returns.
 bool runToEnd(QProcess &process, const QString &commandLine, int input = -1)
 {
-    runInOwnGroup(process, input);
-    process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), commandLine});
+    const pid_t group = runInCommandGroup(process, input);
+    // A termination signal that reaches the command itself (a logout signals every process of the
+    // session) leaves it to finish: it is a step of an event that the program goes on with. The
+    // time limit and the program's end still end it, with the kill.
+    process.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"), QStringLiteral("trap '' HUP INT TERM\n") + commandLine});
     if (!process.waitForStarted())
         return false;
     process.closeWriteChannel();
     if (!process.waitForFinished(int(timeLimit.count())))
-        endGroup(process);
+        endGroup(process, group);
     return true;
 }
 } // namespace

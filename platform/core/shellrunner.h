@@ -8,7 +8,9 @@
 namespace platform {
 
 // Runs one command line through /bin/sh (so "~" expands), waits for it and returns its
-// standard output with its error output included.
+// standard output with its error output included. The command runs in the command group
+// (commandgroup.h), and a termination signal sent to it, not only to the program, leaves it to
+// finish, as the program finishes the event that runs it.
 QString runShell(const QString &commandLine);
 
 // How a command line ended, for a caller that must tell the output from the error output and

@@ -55,25 +55,31 @@ bool ProcessTree::carriesMark(pid_t pid) const
     return false;
 }
 
+int ProcessTree::signalEach(int signalNumber) const
+{
+    int signalled = 0;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isNumber = false;
+        const pid_t pid = pid_t(entry.toInt(&isNumber));
+        if (!isNumber)
+            continue;
+        // Opened before the environment is read, the descriptor names that process even when
+        // it ends and its id is taken by another before the signal.
+        const int process = int(::syscall(SYS_pidfd_open, pid, 0));
+        if (process < 0)
+            continue;
+        if (carriesMark(pid) && ::syscall(SYS_pidfd_send_signal, process, signalNumber, nullptr, 0) == 0)
+            ++signalled;
+        ::close(process);
+    }
+    return signalled;
+}
+
 void ProcessTree::end(int timeoutMs) const
 {
     const QDeadlineTimer deadline(timeoutMs);
     for (;;) {
-        int killed = 0;
-        for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            bool isNumber = false;
-            const pid_t pid = pid_t(entry.toInt(&isNumber));
-            if (!isNumber)
-                continue;
-            // Opened before the environment is read, the descriptor names that process even when
-            // it ends and its id is taken by another before the signal.
-            const int process = int(::syscall(SYS_pidfd_open, pid, 0));
-            if (process < 0)
-                continue;
-            if (carriesMark(pid) && ::syscall(SYS_pidfd_send_signal, process, SIGKILL, nullptr, 0) == 0)
-                ++killed;
-            ::close(process);
-        }
+        const int killed = signalEach(SIGKILL);
         if (killed == 0)
             return;
         if (deadline.hasExpired()) {

@@ -41,6 +41,9 @@ public:
     ProcessTree();
     // The environment with this tree's mark.
     QProcessEnvironment marked(QProcessEnvironment environment) const;
+    // Sends the signal once to every process that carries the mark now, as a logout that stops the
+    // session's processes does; returns how many there were.
+    int signalEach(int signalNumber) const;
     // Kills every process that carries the mark and waits until none runs: what is left of one is
     // at most a zombie, which holds no file. A test fails when one still runs after `timeoutMs`.
     void end(int timeoutMs = patientMs) const;

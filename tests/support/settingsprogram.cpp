@@ -3,6 +3,7 @@
 #include <QMap>
 
 #include <signal.h>
+#include <string.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -57,7 +58,10 @@ std::string SettingsProgram::outcome()
     QString ending = QStringLiteral("still running");
     if (m_process.state() == QProcess::NotRunning)
         ending = m_process.exitStatus() == QProcess::CrashExit
-            ? QStringLiteral("crashed")
+            // Qt gives the signal that ended it as the exit code.
+            ? QStringLiteral("ended by signal %1 (%2)")
+                  .arg(m_process.exitCode())
+                  .arg(QString::fromLocal8Bit(::strsignal(m_process.exitCode())))
             : QStringLiteral("exited with %1").arg(m_process.exitCode());
     return (ending + QStringLiteral("; standard error:\n") + output).toStdString();
 }
@@ -72,6 +76,13 @@ void SettingsProgram::sendSignal(int signalNumber)
 {
     if (m_process.state() == QProcess::Running)
         ::kill(pid_t(m_process.processId()), signalNumber);
+}
+
+void SettingsProgram::sendSignalToGroup(int signalNumber)
+{
+    // The program leads its group (see the constructor).
+    if (m_process.state() == QProcess::Running)
+        ::kill(-pid_t(m_process.processId()), signalNumber);
 }
 
 SettingsProgram::Placed SettingsProgram::window(const QString &titlePattern, int contentHeight)

@@ -50,6 +50,11 @@ public:
     void kill();
     // Sends the program a signal, as a session that ends or a terminal does.
     void sendSignal(int signalNumber);
+    // The same to the program's process group (Ctrl+C in the terminal that started it, that
+    // terminal closed), and to every process the program started as well, whatever its group (a
+    // logout that ends every process of the session).
+    void sendSignalToGroup(int signalNumber);
+    void sendSignalToEveryProcess(int signalNumber) const { m_tree.signalEach(signalNumber); }
 
     // A window of the program on the screen: its id, where it stands (menu bar and toolbar
     // included) and the top left of its content area, which lies at its bottom.

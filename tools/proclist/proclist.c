@@ -1,5 +1,7 @@
-/* The current user's processes, read from /proc in process-id order (kernel threads and this
- * program itself left out). Installed twice in each bundle: as script 169 it prints how many
+/* The current user's processes, read from /proc in process-id order (kernel threads, this
+ * program itself and the leader of its process group left out: the settings application and the
+ * switcher run it in their command group, whose leader is their keeper of that group, a process
+ * of their own that nobody looks for). Installed twice in each bundle: as script 169 it prints how many
  * there are; as script 170 <position> it prints the name (comm) of the one at that position,
  * counted from 1.
  *
@@ -104,6 +106,7 @@ static struct ProcessList walkProcesses(uint32_t wanted)
     int ascending = 1;
     const uid_t me = getuid();
     const long self = (long)getpid(); /* this script is no process the caller looks for */
+    const long leader = (long)getpgrp(); /* nor the caller's keeper of the command group */
     DIR *proc = opendir("/proc");
     if (!proc)
         return list;
@@ -111,7 +114,7 @@ static struct ProcessList walkProcesses(uint32_t wanted)
     for (const struct dirent *entry; (entry = readdir(proc));) {
         unsigned long long pid = 0;
         struct stat info;
-        if (!parsePositive(entry->d_name, INT32_MAX, &pid) || (long)pid == self)
+        if (!parsePositive(entry->d_name, INT32_MAX, &pid) || (long)pid == self || (long)pid == leader)
             continue;
         if (fstatat(procFd, entry->d_name, &info, 0) != 0 || info.st_uid != me)
             continue;
