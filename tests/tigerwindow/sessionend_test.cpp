@@ -7,12 +7,15 @@
 #include "tigerprogram.h"
 
 #include "support/qtprinters.h"
+#include "support/sessionmanager.h"
 
 #include <QFile>
 #include <QRect>
 
 #include <csignal>
 #include <functional>
+#include <optional>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -46,11 +49,11 @@ exec "$dir/recording-crontab" - <"$dir/offered"
 
     // The next run from the same starting files, started, in an X server of its own (the last run
     // may have ended its server); none when either could not start.
-    std::unique_ptr<SettingsProgram> startAgain()
+    std::unique_ptr<SettingsProgram> startAgain(const QProcessEnvironment &extra = {})
     {
         newServer();
         saveJobLineLoginItemAndSettings();
-        auto program = settingsProgram();
+        auto program = settingsProgram(extra);
         if (!x->running() || !program->start())
             return nullptr;
         return program;
@@ -115,9 +118,17 @@ TEST_F(TigerSessionEnd, WhilePleaseLocateICalShowsItEndsAsEscapeThenCloseWould)
 
     // Each way, and whether the program has nothing to say on standard error (Qt says that the X
     // server went; the requests Qt still makes for the destroyed dialog fail unreported).
+    std::optional<testsupport::SessionManager> manager;
     const std::tuple<const char *, End, bool> ends[] = {
         {"SIGTERM", [](SettingsProgram &program, const Placed &) { program.sendSignal(SIGTERM); }, true},
         {"the X server ending", [this](SettingsProgram &, const Placed &) { x->end(); }, false},
+        // A logout through the session manager: asked to save its state, then told to end.
+        {"the session manager's end",
+         [&](SettingsProgram &, const Placed &) {
+             manager->saveYourself();
+             manager->die();
+         },
+         true},
         // A question destroyed from outside is cancelled: the window opens, and the person closes it.
         {"the dialog destroyed, then Close",
          [this](SettingsProgram &program, const Placed &shown) {
@@ -130,8 +141,18 @@ TEST_F(TigerSessionEnd, WhilePleaseLocateICalShowsItEndsAsEscapeThenCloseWould)
     };
     for (const auto &[how, end, quiet] : ends) {
         SCOPED_TRACE(how);
-        const auto program = startAgain();
+        // Only the run that the session manager ends registers with one, which answers it.
+        const bool inSession = std::string_view(how) == "the session manager's end";
+        QProcessEnvironment session;
+        if (inSession) {
+            manager.emplace();
+            ASSERT_TRUE(manager->listening()) << manager->problem().toStdString();
+            session.insert(u"SESSION_MANAGER"_s, manager->address());
+        }
+        const auto program = startAgain(session);
         ASSERT_TRUE(program) << x->problem().toStdString();
+        if (inSession)
+            ASSERT_TRUE(manager->waitForClient()) << program->outcome();
         const Placed shown = program->window(locateICal, 0);
         ASSERT_FALSE(shown.id.isEmpty()) << program->outcome();
 
@@ -244,9 +265,11 @@ exec "$dir/recording-crontab" "$@"
 }
 
 // A first start shows the welcome window; the person ticks "Do not show reminder again for this
-// version". The X server ending then closes the welcome window first, as Return would before
-// Close, so the settings keep the choice.
-TEST_F(TigerSessionEnd, TheXServerEndingWhileTheWelcomeWindowShowsKeepsItsChoice)
+// version" and answers Return, then closes the settings window. The X server ending then closes
+// the welcome window first, as Return would before Close, so the settings keep the choice. The
+// welcome window destroyed from outside counts as answered too: the program goes on with the
+// settings window, which takes the person's clicks until its Close.
+TEST_F(TigerSessionEnd, WhileTheWelcomeWindowShowsItsChoiceIsKept)
 {
     const QRect reminderBox{52, 123, 329, 20};
     tree.makeICal();
@@ -281,15 +304,42 @@ TEST_F(TigerSessionEnd, TheXServerEndingWhileTheWelcomeWindowShowsKeepsItsChoice
     const UserFiles answered = userFiles();
     ASSERT_TRUE(answered.settings.contains("<key>DoNotShowReminder</key>\n\t<true/>")) << answered.settings.toStdString();
 
-    newServer();
-    ASSERT_TRUE(x->running()) << x->problem().toStdString();
-    QFile::remove(settingsPath());
-    auto program = settingsProgram();
-    ASSERT_TRUE(program->start());
-    const Placed shown = program->window(u"^Welcome to Tarnivel$"_s, welcomeLayout.contentHeight);
-    ASSERT_FALSE(shown.id.isEmpty()) << program->outcome();
-    ASSERT_TRUE(tickTheBox(*program, shown));
-    x->end();
-    ASSERT_EQ(program->exitCode(), 0) << program->outcome();
-    EXPECT_EQ(userFiles(), answered);
+    const std::pair<const char *, End> ends[] = {
+        {"the X server ending", [this](SettingsProgram &, const Placed &) { x->end(); }},
+        {"the welcome window destroyed, then Close",
+         [this](SettingsProgram &program, const Placed &shown) {
+             const Placed settings = program.settingsWindow(tigerSettingsLayout.contentHeight);
+             ASSERT_FALSE(settings.id.isEmpty()) << program.outcome();
+             x->xdotool({u"windowclose"_s, shown.id});
+             // The settings window takes clicks once the welcome window no longer blocks it: the
+             // About button brings its About panel into view. Until then a click is dropped.
+             const QByteArray settingsPanel = x->windowPicture(settings.id);
+             bool ended = false;
+             const bool aboutInView = testsupport::pollUntil([&] {
+                 ended = program.exitCode(0) != -1;
+                 if (ended)
+                     return true;
+                 program.clickAt(settings, settings.content + QPoint(30, -31));
+                 const QByteArray now = x->windowPicture(settings.id);
+                 return !now.isEmpty() && now != settingsPanel;
+             });
+             ASSERT_FALSE(ended) << "the program ended with the welcome window: " << program.outcome();
+             ASSERT_TRUE(aboutInView) << program.outcome();
+             program.click(settings, tigerSettingsLayout.closeButton);
+         }},
+    };
+    for (const auto &[how, end] : ends) {
+        SCOPED_TRACE(how);
+        newServer();
+        ASSERT_TRUE(x->running()) << x->problem().toStdString();
+        QFile::remove(settingsPath());
+        auto program = settingsProgram();
+        ASSERT_TRUE(program->start());
+        const Placed shown = program->window(u"^Welcome to Tarnivel$"_s, welcomeLayout.contentHeight);
+        ASSERT_FALSE(shown.id.isEmpty()) << program->outcome();
+        ASSERT_TRUE(tickTheBox(*program, shown));
+        end(*program, shown);
+        ASSERT_EQ(program->exitCode(), 0) << program->outcome();
+        EXPECT_EQ(userFiles(), answered);
+    }
 }
