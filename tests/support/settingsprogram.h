@@ -37,6 +37,9 @@ public:
     ~SettingsProgram();
 
     bool start();
+    // Before start(): standard error goes to this file (a FIFO of the test's, say) instead of the
+    // pipe that errorOutput() reads, which then reads nothing.
+    void sendErrorOutputTo(const QString &path) { m_process.setStandardErrorFile(path); }
     // The exit code once the program has ended by itself, within `timeoutMs`; -1 when it did not
     // end or crashed.
     int exitCode(int timeoutMs = patientMs);

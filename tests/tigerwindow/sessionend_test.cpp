@@ -19,6 +19,10 @@
 #include <tuple>
 #include <utility>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 using testsupport::SettingsProgram;
 using testsupport::tigerSettingsLayout;
@@ -67,6 +71,27 @@ exec "$dir/recording-crontab" - <"$dir/offered"
         EXPECT_EQ(answered.loginItems.size(), 1);
         const QByteArray daily = QByteArray("<key>OpenTarnivelAtSetTime</key>\n\t<") + (dailyOption ? "true" : "false");
         EXPECT_TRUE(answered.settings.contains(daily)) << answered.settings.toStdString();
+    }
+
+    // The crontab refuses the job line, so closing shows the schedule message, and the person
+    // answers Return: what that leaves.
+    UserFiles answeredScheduleMessage()
+    {
+        tree.makeICal();
+        refuseJobLines();
+        saveJobLineLoginItemAndSettings();
+        auto answeredRun = settingsProgram();
+        EXPECT_TRUE(answeredRun->start());
+        const Placed message = closeUntilTheScheduleMessage(*answeredRun);
+        if (message.id.isEmpty()) {
+            ADD_FAILURE() << answeredRun->outcome();
+            return {};
+        }
+        answeredRun->pressKeys(message, u"Return"_s);
+        EXPECT_EQ(answeredRun->exitCode(), 0) << answeredRun->outcome();
+        const UserFiles answered = userFiles();
+        expectOnlyTheUsersLineAndTheLoginItem(answered, true);
+        return answered;
     }
 
     // Clicks the settings window's Close button once it shows, and returns the schedule message
@@ -168,25 +193,33 @@ TEST_F(TigerSessionEnd, WhilePleaseLocateICalShowsItEndsAsEscapeThenCloseWould)
 // Return, and the Close steps go on: the login item back, the settings saved.
 TEST_F(TigerSessionEnd, WhileTheScheduleMessageShowsItEndsAsReturnWould)
 {
-    tree.makeICal();
-    refuseJobLines();
-    saveJobLineLoginItemAndSettings();
-    auto answeredRun = settingsProgram();
-    ASSERT_TRUE(answeredRun->start());
-    const Placed message = closeUntilTheScheduleMessage(*answeredRun);
-    ASSERT_FALSE(message.id.isEmpty()) << answeredRun->outcome();
-    answeredRun->pressKeys(message, u"Return"_s);
-    ASSERT_EQ(answeredRun->exitCode(), 0) << answeredRun->outcome();
-    const UserFiles answered = userFiles();
-    expectOnlyTheUsersLineAndTheLoginItem(answered, true);
+    const UserFiles answered = answeredScheduleMessage();
+    ASSERT_FALSE(HasFatalFailure());
 
     const std::pair<const char *, End> ends[] = {
         {"the X server ending", [this](SettingsProgram &, const Placed &) { x->end(); }},
-        // SIGTERM answers the message; a logout then ends the X server too.
+        // SIGTERM answers the message; a logout then ends the X server too, or has ended it first.
         {"SIGTERM, then the X server ending",
          [this](SettingsProgram &program, const Placed &) {
              program.sendSignal(SIGTERM);
              x->end();
+         }},
+        {"the X server ending, then SIGTERM",
+         [this](SettingsProgram &program, const Placed &) {
+             x->end();
+             program.sendSignal(SIGTERM);
+         }},
+        // A logout that ends every process of the session.
+        {"SIGTERM to every process it started, then the X server ending",
+         [this](SettingsProgram &program, const Placed &) {
+             program.sendSignalToEveryProcess(SIGTERM);
+             x->end();
+         }},
+        // Ctrl+C in its terminal, and the terminal closed.
+        {"SIGINT and SIGHUP to its process group",
+         [](SettingsProgram &program, const Placed &) {
+             program.sendSignalToGroup(SIGINT);
+             program.sendSignalToGroup(SIGHUP);
          }},
     };
     for (const auto &[how, end] : ends) {
@@ -211,6 +244,34 @@ TEST_F(TigerSessionEnd, WhileTheScheduleMessageShowsItEndsAsReturnWould)
     ASSERT_EQ(program->exitCode(), 0) << program->outcome();
     EXPECT_EQ(userFiles(), answered);
     EXPECT_TRUE(program->errorOutput().contains(scheduleMessage)) << program->outcome();
+}
+
+// Started with its messages piped to a reader that has gone since (`Tarnivel 2>&1 | less`, and
+// less quit; or the terminal's Ctrl+C that ended the reader too): a message it writes on
+// standard error then goes nowhere, and the program goes on as Return would have.
+TEST_F(TigerSessionEnd, WithNobodyReadingItsMessagesAnyMoreItStillEndsAsReturnWould)
+{
+    const UserFiles answered = answeredScheduleMessage();
+    ASSERT_FALSE(HasFatalFailure());
+
+    const QByteArray pipe = QFile::encodeName(temp.filePath(u"messages"_s));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    const int reader = ::open(pipe.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    newServer();
+    ASSERT_TRUE(x->running()) << x->problem().toStdString();
+    saveJobLineLoginItemAndSettings();
+    const auto program = settingsProgram();
+    program->sendErrorOutputTo(QFile::decodeName(pipe));
+    ASSERT_TRUE(program->start());
+    const Placed shown = closeUntilTheScheduleMessage(*program);
+    ::close(reader);
+    ASSERT_FALSE(shown.id.isEmpty()) << program->outcome();
+
+    // SIGTERM answers the message, and its text goes to standard error.
+    program->sendSignal(SIGTERM);
+    ASSERT_EQ(program->exitCode(), 0) << program->outcome();
+    EXPECT_EQ(userFiles(), answered);
 }
 
 // The Open event waits on a slow crontab listing when the session ends: by SIGTERM, of which a

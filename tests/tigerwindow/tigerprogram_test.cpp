@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <functional>
+#include <tuple>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -105,24 +106,65 @@ TEST_F(TigerProgram, ClosedWithItsCloseButtonItSavesAndKeepsOneJobAndOneLoginIte
 
 // A session that ends is a Quit. The user had "at login" and "daily" ticked and saved, and opened
 // the window again (its Open event took the job line and the login item away): whichever way the
-// session ends it, the window's Close steps run first and the program ends with 0.
+// session ends it, in whatever order a logout, a terminal or a desktop sends its parts, the
+// window's Close steps run first and the program ends with 0.
 TEST_F(TigerProgram, EndedByTheSessionItClosesTheWindowFirst)
 {
     using End = std::function<void(SettingsProgram &, const SettingsProgram::Placed &)>;
     const auto signal = [](int number) -> End {
         return [number](SettingsProgram &program, const SettingsProgram::Placed &) { program.sendSignal(number); };
     };
-    const std::pair<const char *, End> ends[] = {
-        {"SIGTERM (logging out, a shutdown)", signal(SIGTERM)},
-        {"SIGHUP (its terminal closed)", signal(SIGHUP)},
-        {"SIGINT (Ctrl+C)", signal(SIGINT)},
+    const auto endX = [this] { x->end(); };
+    // Each way, and whether the program has nothing to say on standard error (Qt says that the X
+    // server went).
+    const std::tuple<const char *, End, bool> ends[] = {
+        {"SIGTERM (logging out, a shutdown)", signal(SIGTERM), true},
+        {"SIGHUP (its terminal closed)", signal(SIGHUP), true},
+        {"SIGINT (Ctrl+C)", signal(SIGINT), true},
         {"its window destroyed from outside",
          [this](SettingsProgram &, const SettingsProgram::Placed &window) {
              x->xdotool({u"windowclose"_s, window.id});
-         }},
+         },
+         true},
+        // A logout: the signal, and the X server ending a moment later, or first.
+        {"SIGTERM, then the X server ending",
+         [&](SettingsProgram &program, const SettingsProgram::Placed &) {
+             program.sendSignal(SIGTERM);
+             endX();
+         },
+         false},
+        {"the X server ending, then SIGTERM",
+         [&](SettingsProgram &program, const SettingsProgram::Placed &) {
+             endX();
+             program.sendSignal(SIGTERM);
+         },
+         false},
+        {"SIGHUP, SIGINT and SIGTERM at once, then the X server ending",
+         [&](SettingsProgram &program, const SettingsProgram::Placed &) {
+             for (const int number : {SIGHUP, SIGINT, SIGTERM})
+                 program.sendSignal(number);
+             endX();
+         },
+         false},
+        // A logout that ends every process of the session, the keeper of its commands included.
+        {"SIGTERM to every process it started, then the X server ending",
+         [&](SettingsProgram &program, const SettingsProgram::Placed &) {
+             program.sendSignalToEveryProcess(SIGTERM);
+             endX();
+         },
+         false},
+        // Ctrl+C in the terminal that started it, then the terminal closed.
+        {"SIGINT, then SIGHUP, to its process group",
+         [](SettingsProgram &program, const SettingsProgram::Placed &) {
+             program.sendSignalToGroup(SIGINT);
+             program.sendSignalToGroup(SIGHUP);
+         },
+         true},
     };
-    for (const auto &[how, end] : ends) {
+    for (const auto &[how, end, quiet] : ends) {
         SCOPED_TRACE(how);
+        newServer();
+        ASSERT_TRUE(x->running()) << x->problem().toStdString();
         saveJobAndLoginItem();
         SettingsProgram::Placed window;
         const auto program = openedWindow(window);
@@ -131,7 +173,8 @@ TEST_F(TigerProgram, EndedByTheSessionItClosesTheWindowFirst)
 
         end(*program, window);
         ASSERT_EQ(program->exitCode(), 0) << program->outcome();
-        EXPECT_EQ(program->errorOutput(), QString());
+        if (quiet)
+            EXPECT_EQ(program->errorOutput(), QString());
         expectClosedWithJobAndLoginItem();
     }
 }
