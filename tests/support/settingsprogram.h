@@ -58,6 +58,8 @@ public:
     // logout that ends every process of the session).
     void sendSignalToGroup(int signalNumber);
     void sendSignalToEveryProcess(int signalNumber) const { m_tree.signalEach(signalNumber); }
+    // How many of the program and the processes it started run (zombies aside).
+    int processesRunning() const { return m_tree.signalEach(0); }
 
     // A window of the program on the screen: its id, where it stands (menu bar and toolbar
     // included) and the top left of its content area, which lies at its bottom.
