@@ -241,6 +241,21 @@ TEST_F(LeopardProgram, ASessionEndingWhileTheOpenEventWaitsOnAMessageSavesWhatRe
     const std::pair<const char *, End> ends[] = {
         {"SIGTERM", [](SettingsProgram &running) { running.sendSignal(SIGTERM); }},
         {"the X server ending", [this](SettingsProgram &) { x->end(); }},
+        {"SIGTERM, then the X server ending",
+         [this](SettingsProgram &running) {
+             running.sendSignal(SIGTERM);
+             x->end();
+         }},
+        {"SIGTERM to every process it started, then the X server ending",
+         [this](SettingsProgram &running) {
+             running.sendSignalToEveryProcess(SIGTERM);
+             x->end();
+         }},
+        {"SIGINT and SIGHUP to its process group",
+         [](SettingsProgram &running) {
+             running.sendSignalToGroup(SIGINT);
+             running.sendSignalToGroup(SIGHUP);
+         }},
     };
     for (const auto &[how, end] : ends) {
         SCOPED_TRACE(how);
@@ -251,6 +266,110 @@ TEST_F(LeopardProgram, ASessionEndingWhileTheOpenEventWaitsOnAMessageSavesWhatRe
         end(*program);
         ASSERT_EQ(program->exitCode(), 0) << program->outcome();
         EXPECT_EQ(readFile(settingsPath()), answered);
+    }
+}
+
+// A logout in any order while the window stands open: the settings come out as Close leaves them.
+TEST_F(LeopardProgram, ALogoutInAnyOrderSavesAsCloseWould)
+{
+    ASSERT_FALSE(openWithOwnSettings().id.isEmpty()) << program->outcome();
+    const Placed window = program->window(u"^Tarnivel$"_s, testsupport::leopardSettingsLayout.contentHeight);
+    program->click(window, testsupport::leopardSettingsLayout.closeButton);
+    ASSERT_EQ(program->exitCode(), 0) << program->outcome();
+    const QByteArray answered = readFile(settingsPath());
+
+    using End = std::function<void(SettingsProgram &)>;
+    const std::pair<const char *, End> ends[] = {
+        {"SIGTERM, then the X server ending",
+         [this](SettingsProgram &running) {
+             running.sendSignal(SIGTERM);
+             x->end();
+         }},
+        {"the X server ending, then SIGTERM",
+         [this](SettingsProgram &running) {
+             x->end();
+             running.sendSignal(SIGTERM);
+         }},
+        {"SIGHUP, SIGINT and SIGTERM at once, then the X server ending",
+         [this](SettingsProgram &running) {
+             for (const int number : {SIGHUP, SIGINT, SIGTERM})
+                 running.sendSignal(number);
+             x->end();
+         }},
+        {"SIGTERM to every process it started, then the X server ending",
+         [this](SettingsProgram &running) {
+             running.sendSignalToEveryProcess(SIGTERM);
+             x->end();
+         }},
+        {"SIGINT, then SIGHUP, to its process group",
+         [](SettingsProgram &running) {
+             running.sendSignalToGroup(SIGINT);
+             running.sendSignalToGroup(SIGHUP);
+         }},
+    };
+    for (const auto &[how, end] : ends) {
+        SCOPED_TRACE(how);
+        newRun();
+        ASSERT_TRUE(x->running()) << x->problem().toStdString();
+        ASSERT_FALSE(openWithOwnSettings().id.isEmpty()) << program->outcome();
+        end(*program);
+        ASSERT_EQ(program->exitCode(), 0) << program->outcome();
+        EXPECT_EQ(readFile(settingsPath()), answered);
+    }
+}
+
+// Apply copies the blank icons into iCal and its Dock extra, half a second a file; a signal to
+// the program's group or to every process it started comes as the first copy begins. The copy
+// goes on to its end, as when the person waits and closes the window.
+TEST_F(LeopardProgram, ASignalWhileApplyCopiesLeavesTheIconsAsTheWholeCopyWould)
+{
+    const QString ditto = icons + u"Scripts/bin/ditto"_s;
+    ASSERT_TRUE(QFile::rename(ditto, ditto + u".real"_s));
+    writeFile(ditto, "#!/bin/sh\n: >\"$0.started\"\nsleep 0.5\nexec \"$0.real\" \"$@\"\n");
+    QFile::setPermissions(ditto, QFile::permissions(ditto + u".real"_s));
+    const QStringList installedNames = {u"App.icns"_s, u"App-empty.icns"_s, u"iCal-Empty.icns"_s,
+                                        u"iCalDockExtra.bundle/Contents/Resources/App-empty.icns"_s};
+    const auto installedIcons = [&] {
+        QList<QByteArray> now;
+        for (const QString &name : installedNames)
+            now << installed(name);
+        return now;
+    };
+    const auto applied = [&](const std::function<void(SettingsProgram &)> &meanwhile) {
+        tree.makeLeopardICalAt(iCal);
+        QFile::remove(ditto + u".started"_s);
+        const Placed window = openWithOwnSettings();
+        if (window.id.isEmpty())
+            return false;
+        program->click(window, {253, 551, 80, 20}); // Apply
+        if (meanwhile) {
+            if (!pollUntil([&] { return QFile::exists(ditto + u".started"_s); }))
+                return false;
+            meanwhile(*program);
+        } else {
+            // Taken once the copy is done.
+            program->click(window, testsupport::leopardSettingsLayout.closeButton);
+        }
+        return program->exitCode() == 0;
+    };
+    ASSERT_TRUE(applied({})) << program->outcome();
+    const QList<QByteArray> answered = installedIcons();
+    const QByteArray answeredSettings = readFile(settingsPath());
+    ASSERT_EQ(answered.last(), readFile(icons + u"pinkblank.icns"_s));
+
+    using Signal = std::function<void(SettingsProgram &)>;
+    const std::pair<const char *, Signal> ends[] = {
+        {"SIGINT to its process group", [](SettingsProgram &running) { running.sendSignalToGroup(SIGINT); }},
+        {"SIGTERM to every process it started",
+         [](SettingsProgram &running) { running.sendSignalToEveryProcess(SIGTERM); }},
+    };
+    for (const auto &[how, signal] : ends) {
+        SCOPED_TRACE(how);
+        newRun();
+        ASSERT_TRUE(x->running()) << x->problem().toStdString();
+        ASSERT_TRUE(applied(signal)) << program->outcome();
+        EXPECT_EQ(installedIcons(), answered);
+        EXPECT_EQ(readFile(settingsPath()), answeredSettings);
     }
 }
 
