@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <utility>
 
 using namespace testsupport;
@@ -234,4 +235,42 @@ TEST_F(ShippedSwitcher, BelowAFolderWhoseNameIsNotUtf8ItSaysSoAndChangesNothing)
                              "UTF-8 text, so the program could not name its own files exactly. Nothing was read or "
                              "changed.\n"));
     EXPECT_EQ(readFile(target("App.icns")), icon);
+}
+
+// Started as a login item, the switcher is still copying when the session ends: the logout's
+// SIGTERM to every process of the session, or SIGHUP to its group as the terminal that started it
+// closes. The copy goes on to its end (each copy here takes half a second), and the run ends with
+// 0, the icons installed.
+TEST_F(ShippedSwitcher, ALogoutWhileItCopiesLetsTheCopyEnd)
+{
+    writeSettings("\t<key>LoadOrRefresh</key>\n\t<string>DoNothing</string>\n");
+    const QString ditto = bundle
+        + QStringLiteral("/Contents/Resources/Tarnivel Icon Switcher.app/Contents/Resources/Scripts/bin/ditto");
+    ASSERT_TRUE(QFile::rename(ditto, ditto + QStringLiteral(".real")));
+    writeFile(ditto, "#!/bin/sh\n: >\"$0.started\"\nsleep 0.5\nexec \"$0.real\" \"$@\"\n");
+    QFile::setPermissions(ditto, QFile::permissions(ditto + QStringLiteral(".real")));
+
+    const std::pair<const char *, int> ends[] = {{"SIGTERM to every process", SIGTERM}, {"SIGHUP to its group", SIGHUP}};
+    for (const auto &[how, signalNumber] : ends) {
+        SCOPED_TRACE(how);
+        tree.makeICal();
+        QFile::remove(ditto + QStringLiteral(".started"));
+        const ProcessTree processes;
+        QProcess switcher;
+        switcher.setProcessEnvironment(processes.marked(tree.environment()));
+        useOwnProcessGroup(switcher);
+        switcher.start(switcherExecutable(bundle), {});
+        ASSERT_TRUE(switcher.waitForStarted());
+        ASSERT_TRUE(pollUntil([&] { return QFileInfo::exists(ditto + QStringLiteral(".started")); }));
+
+        if (signalNumber == SIGTERM)
+            processes.signalEach(SIGTERM);
+        else
+            ::kill(-pid_t(switcher.processId()), SIGHUP);
+        ASSERT_TRUE(switcher.waitForFinished(patientMs));
+        EXPECT_EQ(switcher.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(switcher.exitCode(), 0);
+        expectInstalledIn(iCal);
+        processes.end();
+    }
 }
