@@ -249,8 +249,10 @@ TEST_F(CopyScripts, ThePasswordPathNeverWritesThroughALinkEither)
 // A copy with administrator rights reads the icon with the rights of the user who asked for it
 // (pkexec names them in PKEXEC_UID; here a stand-in pkexec that runs the commands as root for an
 // account made for the test, looked up as any ordinary user is): the icon replaced by a link to a
-// file only root may read, or an icon in a folder only root may enter, fails the copy, and iCal
-// keeps its icon. An icon that user may read is copied, in every build of the copy tools.
+// file only root may read, an icon in a folder only root may enter, and, in a folder everyone may
+// read, a file only root or root's group may read, each fails the copy before the list's chmod 664
+// could publish it, and iCal keeps its icon. An icon that user may read, by its mode or by the
+// user's group, is copied, in every build of the copy tools.
 TEST_F(CopyScripts, APasswordCopyPublishesNothingTheAskerCouldNotRead)
 {
     if (!testsupport::runningAsRoot())
@@ -274,22 +276,39 @@ TEST_F(CopyScripts, APasswordCopyPublishesNothingTheAskerCouldNotRead)
     ASSERT_TRUE(QFile::link(rootsOnly.path(), linkedFolder));
     const QString linkedIcon = QFileInfo(source).path() + QStringLiteral("/linked.icns");
     ASSERT_TRUE(QFile::link(secret, linkedIcon));
+    // Root's files in a folder of root's that everyone may read.
+    const QString openFolder = root(QStringLiteral("root's icons"));
+    const auto rootsFile = [&](const char *name, mode_t mode, gid_t group, const QByteArray &bytes) {
+        const QString path = openFolder + QLatin1Char('/') + QLatin1String(name);
+        testsupport::writeFile(path, bytes);
+        ::chown(QFile::encodeName(path).constData(), 0, group);
+        ::chmod(QFile::encodeName(path).constData(), mode);
+        return path;
+    };
+    const QString rootOnly = rootsFile("root only.icns", 0600, 0, "root's secret");
+    const QString rootsGroupOnly = rootsFile("root's group only.icns", 0640, 0, "root's group's secret");
+    const QString usersGroup = rootsFile("the user's group.icns", 0640, asker.gid(), "the user's group's icon");
+    ::chmod(QFile::encodeName(openFolder).constData(), 0755);
 
     const struct {
         const char *what;
         QString icon;
-        bool copied;
+        QByteArray copied; // empty: refused
     } cases[] = {
-        {"a link to root's file", linkedIcon, false},
-        {"an icon in root's folder", linkedFolder + QStringLiteral("/red 17.icns"), false},
-        {"an icon the user may read", source, true},
+        {"a link to root's file", linkedIcon, {}},
+        {"an icon in root's folder", linkedFolder + QStringLiteral("/red 17.icns"), {}},
+        {"root's own file in a folder everyone may read", rootOnly, {}},
+        {"a file only root's group may read", rootsGroupOnly, {}},
+        {"a file the user's group may read", usersGroup, "the user's group's icon"},
+        {"an icon the user may read", source, "red seventeen"},
     };
     for (const auto &c : cases) {
         testsupport::writeFile(destination, "iCal's icon");
         const QString result = run(180, {QStringLiteral("ditto ") + shellPath(c.icon) + QLatin1Char(' ') + shellPath(destination),
                                          QStringLiteral("chmod 664 ") + shellPath(destination)});
-        EXPECT_EQ(result.isEmpty(), c.copied) << c.what << ": " << result.toStdString();
-        EXPECT_EQ(testsupport::readFile(destination), c.copied ? QByteArray("red seventeen") : QByteArray("iCal's icon")) << c.what;
+        EXPECT_EQ(result.isEmpty(), !c.copied.isEmpty()) << c.what << ": " << result.toStdString();
+        const QByteArray expected = c.copied.isEmpty() ? QByteArray("iCal's icon") : c.copied;
+        EXPECT_EQ(testsupport::readFile(destination), expected) << c.what;
     }
     qputenv("PATH", oldPath);
     expectNothingRan();

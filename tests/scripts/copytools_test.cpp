@@ -21,6 +21,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -555,6 +556,43 @@ TEST_F(CopyTools, ChmodGivesExactlyTheModeAsked)
     EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
     for (const auto &c : cases)
         EXPECT_EQ(modeOf(target(QLatin1String(c.name))), mode_t(0664)) << c.name;
+}
+
+// A mode, owner or group that is not one is a wrong call: the usage, status 64, and the file as it
+// was. A mode is octal ("668" is no mode, not 0670), and an owner or group number stays below
+// 4294967295, which the system reads as "leave it as it is", not as an owner.
+TEST_F(CopyTools, ModeGroupAndOwnerCommandsRefuseWhatIsNoModeOrNumber)
+{
+    writeFile(target(), "icon");
+    setMode(target(), 0644);
+    // Mode, owner and group, as "ls -n" would show them.
+    const auto look = [this] {
+        struct stat info {};
+        ::lstat(QFile::encodeName(target()).constData(), &info);
+        return QStringLiteral("%1 %2 %3")
+            .arg(info.st_mode & 07777, 4, 8, QLatin1Char('0'))
+            .arg(info.st_uid)
+            .arg(info.st_gid)
+            .toStdString();
+    };
+    const std::string before = look();
+    const struct {
+        const char *tool;
+        const char *value;
+    } cases[] = {
+        {"chmod", "668"}, {"chmod", "9"}, {"chmod", "0o664"}, {"chmod", "10664"}, {"chmod", ""}, {"chmod", "-664"},
+        {"chgrp", "4294967295"}, {"chgrp", "4294967296"}, {"chgrp", "-1"}, {"chgrp", ""}, {"chgrp", "80 "},
+        {"chown", "4294967295"}, {"chown", "99999999999999999999"}, {"chown", "-1"}, {"chown", "0x0"},
+    };
+    for (const auto &c : cases) {
+        const ProcessResult result = runTool(QLatin1String(c.tool), {QLatin1String(c.value), target()});
+        const std::string what = std::string(c.tool) + " '" + c.value + "'";
+        EXPECT_EQ(result.exitCode, 64) << what << ": " << result.standardError.toStdString();
+        EXPECT_TRUE(result.standardError.startsWith(QStringLiteral("usage: %1 ").arg(QLatin1String(c.tool))))
+            << what << ": " << result.standardError.toStdString();
+        EXPECT_EQ(look(), before) << what;
+        setMode(target(), 0644);
+    }
 }
 
 // Another member of the folder's group swaps a link to the icon owner's private file in and out for

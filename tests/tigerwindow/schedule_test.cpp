@@ -671,16 +671,27 @@ TEST_F(ScheduleTest, ALinkOrAFifoAtATemporaryFileIsAFailedWrite)
     }
 }
 
-// cron has no quoting for a line break: the half after it would be a line of its own.
-TEST_F(ScheduleTest, ABundlePathWithALineBreakGetsTheMessageAndNoJobLine)
+// A switcher path that cron could not run gets the message and no job line: cron has no quoting for
+// a line break (the half after it would be a line of its own), and runs a command from the user's
+// home folder, where a relative path, or none, names no program of ours.
+TEST_F(ScheduleTest, ASwitcherPathCronCouldNotRunGetsTheMessageAndNoJobLine)
 {
-    install(u"0 5 * * * backup\n"_s);
     setTime(u"07"_s, u"30"_s);
-    for (const QString &lineBreak : {u"\n"_s, u"\r"_s}) {
-        SCOPED_TRACE(lineBreak == u"\n"_s ? "LF" : "CR");
+    const QString tail = u"/Tarnivel.app/Contents/MacOS/Tarnivel"_s;
+    const struct {
+        const char *what;
+        QString executable;
+    } cases[] = {
+        {"LF", tree.rootPath(u"Apps\n* * * * * touch pwned"_s + tail)},
+        {"CR", tree.rootPath(u"Apps\r* * * * * touch pwned"_s + tail)},
+        {"relative", u"Apps"_s + tail},
+        {"empty", u""_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        install(u"0 5 * * * backup\n"_s);
         ui.messages.clear();
-        window->executable = QFile::encodeName(
-            tree.rootPath(u"Apps"_s + lineBreak + u"* * * * * touch pwned/Tarnivel.app/Contents/MacOS/Tarnivel"_s));
+        window->executable = QFile::encodeName(c.executable);
         close(true);
         EXPECT_EQ(installed(), u"0 5 * * * backup\n"_s);
         EXPECT_EQ(ui.messages, QStringList{crontab::scheduleErrorMessage});

@@ -4,6 +4,8 @@
  * is given to the very file or link that was looked at (pathwalk.h, openItself), which with
  * administrator rights reaches it through no link on the way that root does not own. */
 #include "copytool.h"
+#include "ids.h"
+#include "ownership.h"
 
 int main(int argc, char **argv)
 {

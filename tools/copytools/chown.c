@@ -3,6 +3,8 @@
  * owner itself, so a link placed in iCal's bundle cannot hand root's ownership to a file
  * elsewhere; nor can a link on the way that root does not own (pathwalk.h). */
 #include "copytool.h"
+#include "ids.h"
+#include "ownership.h"
 
 int main(int argc, char **argv)
 {

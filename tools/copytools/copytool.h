@@ -1,10 +1,8 @@
-/* What the copy commands of Scripts/bin (ditto, chmod, chgrp, chown) share. Each is a small static
- * program of its own: a daily copy starts one per command, so a command costs one program start
- * and never a shell or a second program behind it. */
+/* What every copy command of Scripts/bin (ditto, chmod, chgrp, chown) and every part of them shares:
+ * the errors and how they are told. Each command is a small static program of its own: a daily copy
+ * starts one per command, so a command costs one program start and never a shell or a second
+ * program behind it. */
 #pragma once
-
-#include <sys/stat.h>
-#include <sys/types.h>
 
 /* errno values of our own, for what the system's errors do not say: a file that is not a regular
  * file (a FIFO, a device), a symbolic link where none is followed, a lock that another program
@@ -31,13 +29,3 @@ const char *describe(int error);
 void complain(const char *tool, const char *path, const char *reason);
 /* "usage: <synopsis>" on standard error; returns the exit status for a wrong call, 64. */
 int usage(const char *synopsis);
-
-/* A user or group id in decimal (the copy lists name them by number). */
-int parseUser(const char *text, uid_t *user);
-int parseGroup(const char *text, gid_t *group);
-
-/* Gives each path the owner and group asked for ((uid_t)-1 or (gid_t)-1 leaves that one as it is),
- * changing a symbolic link itself and never the file it names. A path that has them already is
- * left alone: someone who may not change the file still finds it as asked, which is no failure.
- * Returns the exit status: 0 when every path has them afterwards. */
-int changeOwnership(const char *tool, uid_t user, gid_t group, char *const *paths, int count);

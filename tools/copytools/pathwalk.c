@@ -2,6 +2,7 @@
 #include "pathwalk.h"
 
 #include "copytool.h"
+#include "ids.h"
 
 #include <errno.h>
 #include <fcntl.h>
