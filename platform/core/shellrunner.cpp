@@ -21,8 +21,10 @@ pid_t runInCommandGroup(QProcess &process, int input)
 {
     const pid_t group = commandGroup();
     process.setChildProcessModifier([group, input] {
+        // A group whose keeper was killed just now is gone: the command still runs, in a group of
+        // its own.
         if (::setpgid(0, group) != 0)
-            ::_exit(127);
+            ::setpgid(0, 0);
         if (input >= 0 && ::dup2(input, STDIN_FILENO) < 0)
             ::_exit(127);
     });
@@ -33,12 +35,12 @@ void endGroup(QProcess &process, pid_t group)
 {
     // Until the shell is reaped its id still names its group; never signal group 0, our own.
     const pid_t shell = pid_t(process.processId());
-    if (process.state() != QProcess::NotRunning) {
-        if (group > 0)
-            endCommandGroup();
-        else if (shell > 1)
-            ::kill(-shell, SIGKILL);
-    }
+    if (process.state() == QProcess::NotRunning)
+        return;
+    if (group > 0 && ::getpgid(shell) == group)
+        endCommandGroup();
+    else if (shell > 1)
+        ::kill(-shell, SIGKILL);
     process.waitForFinished();
 }
 
