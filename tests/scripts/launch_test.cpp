@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 using namespace scripttest;
 
 namespace {
@@ -43,7 +45,9 @@ bool waitForFile(const QString &path)
 
 } // namespace
 
-// Debian's "open" is openvt: the script must never take it for the Mac's "open -a".
+// Debian's "open" is openvt: the script must never take it for the Mac's "open -a". iCal starts
+// as any program the user starts, with no signal ignored (a shell's background job would ignore
+// SIGINT and SIGQUIT).
 TEST(LaunchScript, StartsICalsExecutableDetachedAndNeverOpenvt)
 {
     testsupport::MacTree tree;
@@ -53,7 +57,9 @@ TEST(LaunchScript, StartsICalsExecutableDetachedAndNeverOpenvt)
     // says when it ends: a script that waited for it returns only after that.
     const QString ended = tree.rootPath(QStringLiteral("ended"));
     const QString letEnd = tree.rootPath(QStringLiteral("let iCal end"));
+    const QString ignored = tree.rootPath(QStringLiteral("ignored"));
     writeScript(tree.makeICal() + QStringLiteral("/Contents/MacOS/iCal"),
+                "sed -n 's/^SigIgn:\\t//p' /proc/$$/status > '" + ignored.toUtf8() + "'\n"
                 "i=0; while [ ! -e '" + letEnd.toUtf8() + "' ] && [ $i -lt "
                     + QByteArray::number(testsupport::patientMs / 50) + " ]; do sleep 0.05; i=$((i + 1)); done\n"
                     "echo ended > '" + ended.toUtf8() + "'\n");
@@ -63,6 +69,9 @@ TEST(LaunchScript, StartsICalsExecutableDetachedAndNeverOpenvt)
     testsupport::writeFile(letEnd, {});
     ASSERT_TRUE(waitForFile(ended)) << "iCal was not started";
     EXPECT_FALSE(QFileInfo::exists(tools.logOf(QStringLiteral("open"))));
+    const quint64 ignoredSignals = testsupport::readFile(ignored).trimmed().toULongLong(nullptr, 16);
+    for (const int signalNumber : {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGTERM})
+        EXPECT_FALSE(ignoredSignals & (quint64(1) << (signalNumber - 1))) << "ignored: " << signalNumber;
 }
 
 // The program names the iCal it resolved in the environment; that one is launched, wherever it is.
