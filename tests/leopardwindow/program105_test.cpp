@@ -237,26 +237,11 @@ TEST_F(LeopardProgram, ASessionEndingWhileTheOpenEventWaitsOnAMessageSavesWhatRe
     const QByteArray answered = readFile(settingsPath());
     ASSERT_TRUE(answered.contains("<key>VersionLastUsed</key>\n\t<integer>193</integer>")) << answered.toStdString();
 
-    using End = std::function<void(SettingsProgram &)>;
-    const std::pair<const char *, End> ends[] = {
+    QList<SessionEnding> ends = {
         {"SIGTERM", [](SettingsProgram &running) { running.sendSignal(SIGTERM); }},
         {"the X server ending", [this](SettingsProgram &) { x->end(); }},
-        {"SIGTERM, then the X server ending",
-         [this](SettingsProgram &running) {
-             running.sendSignal(SIGTERM);
-             x->end();
-         }},
-        {"SIGTERM to every process it started, then the X server ending",
-         [this](SettingsProgram &running) {
-             running.sendSignalToEveryProcess(SIGTERM);
-             x->end();
-         }},
-        {"SIGINT and SIGHUP to its process group",
-         [](SettingsProgram &running) {
-             running.sendSignalToGroup(SIGINT);
-             running.sendSignalToGroup(SIGHUP);
-         }},
     };
+    ends += logoutOrders([this] { x->end(); });
     for (const auto &[how, end] : ends) {
         SCOPED_TRACE(how);
         newRun();
@@ -278,36 +263,7 @@ TEST_F(LeopardProgram, ALogoutInAnyOrderSavesAsCloseWould)
     ASSERT_EQ(program->exitCode(), 0) << program->outcome();
     const QByteArray answered = readFile(settingsPath());
 
-    using End = std::function<void(SettingsProgram &)>;
-    const std::pair<const char *, End> ends[] = {
-        {"SIGTERM, then the X server ending",
-         [this](SettingsProgram &running) {
-             running.sendSignal(SIGTERM);
-             x->end();
-         }},
-        {"the X server ending, then SIGTERM",
-         [this](SettingsProgram &running) {
-             x->end();
-             running.sendSignal(SIGTERM);
-         }},
-        {"SIGHUP, SIGINT and SIGTERM at once, then the X server ending",
-         [this](SettingsProgram &running) {
-             for (const int number : {SIGHUP, SIGINT, SIGTERM})
-                 running.sendSignal(number);
-             x->end();
-         }},
-        {"SIGTERM to every process it started, then the X server ending",
-         [this](SettingsProgram &running) {
-             running.sendSignalToEveryProcess(SIGTERM);
-             x->end();
-         }},
-        {"SIGINT, then SIGHUP, to its process group",
-         [](SettingsProgram &running) {
-             running.sendSignalToGroup(SIGINT);
-             running.sendSignalToGroup(SIGHUP);
-         }},
-    };
-    for (const auto &[how, end] : ends) {
+    for (const auto &[how, end] : logoutOrders([this] { x->end(); })) {
         SCOPED_TRACE(how);
         newRun();
         ASSERT_TRUE(x->running()) << x->problem().toStdString();

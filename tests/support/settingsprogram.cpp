@@ -173,4 +173,37 @@ void SettingsProgram::send(const QStringList &xdotoolArguments) const
     });
 }
 
+QList<SessionEnding> logoutOrders(const std::function<void()> &endTheXServer)
+{
+    return {
+        {"SIGTERM, then the X server ending",
+         [endTheXServer](SettingsProgram &program) {
+             program.sendSignal(SIGTERM);
+             endTheXServer();
+         }},
+        {"the X server ending, then SIGTERM",
+         [endTheXServer](SettingsProgram &program) {
+             endTheXServer();
+             program.sendSignal(SIGTERM);
+         }},
+        {"SIGHUP, SIGINT and SIGTERM at once, then the X server ending",
+         [endTheXServer](SettingsProgram &program) {
+             for (const int number : {SIGHUP, SIGINT, SIGTERM})
+                 program.sendSignal(number);
+             endTheXServer();
+         }},
+        // As a desktop that stops every process of the session does.
+        {"SIGTERM to every process it started, then the X server ending",
+         [endTheXServer](SettingsProgram &program) {
+             program.sendSignalToEveryProcess(SIGTERM);
+             endTheXServer();
+         }},
+        {"SIGINT, then SIGHUP, to its process group",
+         [](SettingsProgram &program) {
+             program.sendSignalToGroup(SIGINT);
+             program.sendSignalToGroup(SIGHUP);
+         }},
+    };
+}
+
 } // namespace testsupport

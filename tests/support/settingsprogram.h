@@ -3,12 +3,14 @@
 #include "process.h"
 #include "xserver.h"
 
+#include <QList>
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <string>
 
 // The built settings application as a person starts it: a process of its own, in a real X
@@ -101,5 +103,15 @@ private:
     QProcess m_process;
     QString m_errorOutput;
 };
+
+// One way a session ends the program: what a test does to it.
+struct SessionEnding {
+    const char *how;
+    std::function<void(SettingsProgram &)> end;
+};
+// A logout in the orders its parts come in, and a terminal's: SIGTERM to the program or to every
+// process it started, SIGHUP and SIGINT, and its X server ending (`endTheXServer`) before or after
+// them; Ctrl+C in its terminal, then the terminal closed.
+QList<SessionEnding> logoutOrders(const std::function<void()> &endTheXServer);
 
 } // namespace testsupport

@@ -102,6 +102,22 @@ protected:
         tree.makeICal();
         QFile::remove(script(u"bin/ditto.started"_s));
     }
+    // What the person leaves who clicks these controls, then Close, each click taken once the
+    // event of the one before is done: the run to compare with.
+    Left answeredRun(const QList<QRect> &clicks = {})
+    {
+        Placed window;
+        const auto program = startAgain(window);
+        if (!program || window.id.isEmpty()) {
+            ADD_FAILURE() << x->problem().toStdString() << (program ? program->outcome() : std::string());
+            return {};
+        }
+        for (const QRect &control : clicks)
+            program->click(window, control);
+        program->click(window, tigerSettingsLayout.closeButton);
+        EXPECT_EQ(program->exitCode(), 0) << program->outcome();
+        return left();
+    }
     // A new run from the starting files, in an X server of its own, and its window once it shows.
     std::unique_ptr<SettingsProgram> startAgain(Placed &window)
     {
@@ -117,7 +133,7 @@ protected:
 
 } // namespace
 
-// Apply copies today's icons into iCal, a second a file; the signal comes as the first copy
+// Apply copies today's icons into iCal, half a second a file; the signal comes as the first copy
 // begins. The person would have waited and closed the window: the copy goes on to its end, then
 // the Close steps run.
 TEST_F(TigerLogout, WhileApplyOrRestoreCopiesTheCopyEndsAsItWouldHave)
@@ -127,19 +143,13 @@ TEST_F(TigerLogout, WhileApplyOrRestoreCopiesTheCopyEndsAsItWouldHave)
     const std::pair<const char *, QRect> buttons[] = {{"Apply", applyButton}, {"restore", restoreButton}};
     for (const auto &[button, place] : buttons) {
         SCOPED_TRACE(button);
-        Placed window;
-        const auto answeredRun = startAgain(window);
-        ASSERT_TRUE(answeredRun) << x->problem().toStdString();
-        ASSERT_FALSE(window.id.isEmpty()) << answeredRun->outcome();
-        answeredRun->click(window, place);
-        // Taken once the copy is done.
-        answeredRun->click(window, tigerSettingsLayout.closeButton);
-        ASSERT_EQ(answeredRun->exitCode(), 0) << answeredRun->outcome();
-        const Left answered = left();
+        const Left answered = answeredRun({place});
+        ASSERT_FALSE(HasFailure());
         ASSERT_NE(answered.icons.first(), QByteArray("placeholder App.icns")) << "nothing was copied";
 
         for (const auto &[how, signal] : groupAndSessionSignals) {
             SCOPED_TRACE(how);
+            Placed window;
             const auto program = startAgain(window);
             ASSERT_TRUE(program) << x->problem().toStdString();
             ASSERT_FALSE(window.id.isEmpty()) << program->outcome();
@@ -157,13 +167,8 @@ TEST_F(TigerLogout, WhileApplyOrRestoreCopiesTheCopyEndsAsItWouldHave)
 // comes while it runs. It goes to its end, and so do the Close steps.
 TEST_F(TigerLogout, WhileACommandOfTheCloseStepsRunsTheyGoToTheirEnd)
 {
-    Placed window;
-    const auto answeredRun = startAgain(window);
-    ASSERT_TRUE(answeredRun) << x->problem().toStdString();
-    ASSERT_FALSE(window.id.isEmpty()) << answeredRun->outcome();
-    answeredRun->click(window, tigerSettingsLayout.closeButton);
-    ASSERT_EQ(answeredRun->exitCode(), 0) << answeredRun->outcome();
-    const Left answered = left();
+    const Left answered = answeredRun();
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(answered.files.crontab.endsWith(jobLine().toUtf8() + '\n')) << answered.files.crontab.toStdString();
 
     // Once the window is open, a listing takes a second and marks that it has begun.
@@ -176,6 +181,7 @@ exec "$dir/recording-crontab" "$@"
         SCOPED_TRACE(how);
         QFile::remove(bin.path(u"slow"_s));
         QFile::remove(bin.path(u"listing"_s));
+        Placed window;
         const auto program = startAgain(window);
         ASSERT_TRUE(program) << x->problem().toStdString();
         ASSERT_FALSE(window.id.isEmpty()) << program->outcome();
@@ -194,13 +200,8 @@ exec "$dir/recording-crontab" "$@"
 // taken, and closes it as Close would.
 TEST_F(TigerLogout, ASignalBeforeTheWindowIsUpLetsItOpenAndCloseAsCloseWould)
 {
-    Placed window;
-    const auto answeredRun = startAgain(window);
-    ASSERT_TRUE(answeredRun) << x->problem().toStdString();
-    ASSERT_FALSE(window.id.isEmpty()) << answeredRun->outcome();
-    answeredRun->click(window, tigerSettingsLayout.closeButton);
-    ASSERT_EQ(answeredRun->exitCode(), 0) << answeredRun->outcome();
-    const Left answered = left();
+    const Left answered = answeredRun();
+    ASSERT_FALSE(HasFailure());
 
     const passwd *account = ::getpwuid(::geteuid());
     ASSERT_TRUE(account);

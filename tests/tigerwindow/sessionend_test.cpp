@@ -196,32 +196,9 @@ TEST_F(TigerSessionEnd, WhileTheScheduleMessageShowsItEndsAsReturnWould)
     const UserFiles answered = answeredScheduleMessage();
     ASSERT_FALSE(HasFatalFailure());
 
-    const std::pair<const char *, End> ends[] = {
-        {"the X server ending", [this](SettingsProgram &, const Placed &) { x->end(); }},
-        // SIGTERM answers the message; a logout then ends the X server too, or has ended it first.
-        {"SIGTERM, then the X server ending",
-         [this](SettingsProgram &program, const Placed &) {
-             program.sendSignal(SIGTERM);
-             x->end();
-         }},
-        {"the X server ending, then SIGTERM",
-         [this](SettingsProgram &program, const Placed &) {
-             x->end();
-             program.sendSignal(SIGTERM);
-         }},
-        // A logout that ends every process of the session.
-        {"SIGTERM to every process it started, then the X server ending",
-         [this](SettingsProgram &program, const Placed &) {
-             program.sendSignalToEveryProcess(SIGTERM);
-             x->end();
-         }},
-        // Ctrl+C in its terminal, and the terminal closed.
-        {"SIGINT and SIGHUP to its process group",
-         [](SettingsProgram &program, const Placed &) {
-             program.sendSignalToGroup(SIGINT);
-             program.sendSignalToGroup(SIGHUP);
-         }},
-    };
+    // SIGTERM answers the message; a logout ends the X server too, before or after it.
+    QList<testsupport::SessionEnding> ends = {{"the X server ending", [this](SettingsProgram &) { x->end(); }}};
+    ends += testsupport::logoutOrders([this] { x->end(); });
     for (const auto &[how, end] : ends) {
         SCOPED_TRACE(how);
         const auto program = startAgain();
@@ -229,7 +206,7 @@ TEST_F(TigerSessionEnd, WhileTheScheduleMessageShowsItEndsAsReturnWould)
         const Placed shown = closeUntilTheScheduleMessage(*program);
         ASSERT_FALSE(shown.id.isEmpty()) << program->outcome();
 
-        end(*program, shown);
+        end(*program);
         ASSERT_EQ(program->exitCode(), 0) << program->outcome();
         EXPECT_EQ(userFiles(), answered);
         EXPECT_TRUE(program->errorOutput().contains(scheduleMessage)) << program->outcome();

@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <functional>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -114,10 +115,9 @@ TEST_F(TigerProgram, EndedByTheSessionItClosesTheWindowFirst)
     const auto signal = [](int number) -> End {
         return [number](SettingsProgram &program, const SettingsProgram::Placed &) { program.sendSignal(number); };
     };
-    const auto endX = [this] { x->end(); };
     // Each way, and whether the program has nothing to say on standard error (Qt says that the X
     // server went).
-    const std::tuple<const char *, End, bool> ends[] = {
+    QList<std::tuple<const char *, End, bool>> ends = {
         {"SIGTERM (logging out, a shutdown)", signal(SIGTERM), true},
         {"SIGHUP (its terminal closed)", signal(SIGHUP), true},
         {"SIGINT (Ctrl+C)", signal(SIGINT), true},
@@ -126,41 +126,12 @@ TEST_F(TigerProgram, EndedByTheSessionItClosesTheWindowFirst)
              x->xdotool({u"windowclose"_s, window.id});
          },
          true},
-        // A logout: the signal, and the X server ending a moment later, or first.
-        {"SIGTERM, then the X server ending",
-         [&](SettingsProgram &program, const SettingsProgram::Placed &) {
-             program.sendSignal(SIGTERM);
-             endX();
-         },
-         false},
-        {"the X server ending, then SIGTERM",
-         [&](SettingsProgram &program, const SettingsProgram::Placed &) {
-             endX();
-             program.sendSignal(SIGTERM);
-         },
-         false},
-        {"SIGHUP, SIGINT and SIGTERM at once, then the X server ending",
-         [&](SettingsProgram &program, const SettingsProgram::Placed &) {
-             for (const int number : {SIGHUP, SIGINT, SIGTERM})
-                 program.sendSignal(number);
-             endX();
-         },
-         false},
-        // A logout that ends every process of the session, the keeper of its commands included.
-        {"SIGTERM to every process it started, then the X server ending",
-         [&](SettingsProgram &program, const SettingsProgram::Placed &) {
-             program.sendSignalToEveryProcess(SIGTERM);
-             endX();
-         },
-         false},
-        // Ctrl+C in the terminal that started it, then the terminal closed.
-        {"SIGINT, then SIGHUP, to its process group",
-         [](SettingsProgram &program, const SettingsProgram::Placed &) {
-             program.sendSignalToGroup(SIGINT);
-             program.sendSignalToGroup(SIGHUP);
-         },
-         true},
     };
+    // A logout: its signals, and the X server ending a moment later, or first.
+    for (const auto &[how, end] : testsupport::logoutOrders([this] { x->end(); })) {
+        ends.append({how, [end](SettingsProgram &program, const SettingsProgram::Placed &) { end(program); },
+                     std::string_view(how).find("X server") == std::string_view::npos});
+    }
     for (const auto &[how, end, quiet] : ends) {
         SCOPED_TRACE(how);
         newServer();
