@@ -1,14 +1,17 @@
-// What the person who runs the tests finds afterwards: a test program is run as from a fresh
-// login without a session, with an empty home, no XDG folders or runtime folder named, and a
-// temporary folder (TMPDIR) of the test's own, and must leave both as empty as it found them: Qt's
-// runtime folder (without one named, <TMPDIR>/runtime-<user>), Qt's file dialog history
-// (~/.config/QtProject.conf) and fontconfig's cache (~/.cache/fontconfig) go to the build folder.
+// What the person who runs the tests, the demo or the screenshot tool finds afterwards: each is
+// run as from a fresh login without a session, with an empty home, no XDG folders or runtime
+// folder named, and a temporary folder (TMPDIR) of the test's own, and must leave both as empty
+// as it found them: Qt's runtime folder (without one named, <TMPDIR>/runtime-<user>), Qt's file
+// dialog history (~/.config/QtProject.conf) and fontconfig's cache (~/.cache/fontconfig) go to the
+// build folder, or to the homes the programs are given there.
 #include "support/process.h"
 #include "support/qtprinters.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -53,6 +56,8 @@ protected:
 
     QTemporaryDir home;
     QTemporaryDir temp;
+    // What the run is meant to write, outside the home and the temporary folder.
+    QTemporaryDir output;
 };
 
 } // namespace
@@ -68,5 +73,28 @@ TEST_F(LeavesNothing, TestPrograms)
     ASSERT_EQ(result.exitCode, 0) << result.standardOutput.toStdString() << result.standardError.toStdString();
     ASSERT_TRUE(result.standardOutput.contains(QLatin1String("[  PASSED  ] 1 test.")))
         << result.standardOutput.toStdString();
+    expectLeftEmpty();
+}
+
+// Both programs on the demo's tree, in a copy of the build folder's layout whose bundle is this
+// build's: the demo makes <build>/demo anew and would replace the one of `make demo`.
+TEST_F(LeavesNothing, Demo)
+{
+    ASSERT_TRUE(QFile::link(QStringLiteral(TARNIVEL_APP_DIR), output.filePath(QStringLiteral("Tarnivel.app"))));
+    const ProcessResult result =
+        runProcess(QStandardPaths::findExecutable(QStringLiteral("bash")),
+                   {QStringLiteral(TARNIVEL_SOURCE_DIR "/tools/demo.sh"), output.path()}, environment());
+    ASSERT_EQ(result.exitCode, 0) << result.standardOutput.toStdString() << result.standardError.toStdString();
+    EXPECT_TRUE(result.standardOutput.contains(QLatin1String("The switcher exited with code 0.")))
+        << result.standardOutput.toStdString();
+    expectLeftEmpty();
+}
+
+TEST_F(LeavesNothing, ScreenshotTool)
+{
+    const ProcessResult result = runProcess(QStringLiteral(TARNIVEL_BUILD_DIR "/tools/screenshot/tarnivel_screenshot"),
+                                            {output.path()}, environment());
+    ASSERT_EQ(result.exitCode, 0) << result.standardOutput.toStdString() << result.standardError.toStdString();
+    EXPECT_EQ(everythingIn(output.path()).size(), 4) << result.standardOutput.toStdString();
     expectLeftEmpty();
 }
