@@ -16,7 +16,9 @@
 //   home a test names, as they do in a session that sets none: a login item of a test's tree
 //   stays in that tree, and nothing goes to the person's folders that the session may name.
 // - XDG_CACHE_HOME is <build>/tests/home/.cache whatever home a test names, so that fontconfig
-//   keeps one cache for all the test programs, built once and then read by every run.
+//   keeps one cache for all the test programs, built once and then read by every run. It writes
+//   one of its own in a program whose clock a test sets back with faketime, which fakes the font
+//   folders' dates too, so that the system's cache looks out of date.
 // - XDG_RUNTIME_DIR, the runtime folder Qt looks for as an application object starts (and, where
 //   none is named, makes as <temp>/runtime-<user> and leaves there), is <build>/tests/runtime,
 //   mode 0700 as Qt wants it: nothing of the tests is left in /tmp, and no test meets the
