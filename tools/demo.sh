@@ -5,16 +5,20 @@
 # its own (Xvfb), is photographed after its Open event and closed with its Close button. Either
 # way the demo then shows what closing wrote.
 #
-# Everything stays inside <build>/demo: HOME, the system root, XDG_CONFIG_HOME (login items are
-# autostart entries there) and a recording stand-in for `crontab` first on PATH. The machine's own
-# crontab, autostart folder and home are never touched. The bundle names a loopback address as
-# the maker's web host, so the window's silent update check goes nowhere beyond this machine.
+# Everything stays inside <build>/demo: HOME and the XDG folders below it (login items are
+# autostart entries in XDG_CONFIG_HOME; Qt and fontconfig keep their caches and data in the
+# others), the system root, the runtime folder where the session names none (Qt would make
+# <temp>/runtime-<user> and leave it behind; the demo's own X server always gets the demo's) and a
+# recording stand-in for `crontab` first on PATH. The machine's own crontab, autostart folder,
+# home and temporary folder are never touched. The bundle names a loopback address as the maker's
+# web host, so the window's silent update check goes nowhere beyond this machine.
 set -euo pipefail
 build=${1:-build}
 demo="$build/demo"
 rm -rf "$demo"
 mkdir -p "$demo/root/System/Library/CoreServices" "$demo/root/Applications/iCal.app/Contents/Resources" \
          "$demo/home/Library/Preferences" "$demo/home/Library/Caches" "$demo/home/.config/autostart" "$demo/bin"
+mkdir -m 700 "$demo/run"
 demo=$(cd "$demo" && pwd)
 build=$(cd "$build" && pwd)
 app="$build/Tarnivel.app"
@@ -83,7 +87,13 @@ esac
 SH
 chmod +x "$demo/bin/crontab"
 
-export HOME="$demo/home" TARNIVEL_SYSTEM_ROOT="$demo/root" XDG_CONFIG_HOME="$demo/home/.config"
+export HOME="$demo/home" TARNIVEL_SYSTEM_ROOT="$demo/root" XDG_CONFIG_HOME="$demo/home/.config" \
+       XDG_CACHE_HOME="$demo/home/.cache" XDG_DATA_HOME="$demo/home/.local/share" XDG_STATE_HOME="$demo/home/.local/state"
+# The session's own runtime folder stays where it is yours (on a Wayland desktop the display's
+# socket is found there); otherwise (none named, or another user's that `su` passed on) the demo's.
+if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ] || [ ! -O "$XDG_RUNTIME_DIR" ]; then
+  export XDG_RUNTIME_DIR="$demo/run"
+fi
 export PATH="$demo/bin:$PATH"
 echo "Demo Mac OS X 10.4 tree: $TARNIVEL_SYSTEM_ROOT (home $HOME, crontab $demo/crontab)"
 
@@ -139,9 +149,8 @@ run_under_xvfb() {
   fi
   export DISPLAY=":$(cat "$number_file")"
   echo "No display: running it in Xvfb on $DISPLAY, driven with xdotool."
-  # A runtime folder of the demo's own: the program keeps its one-running-copy lock there, so a
-  # copy running on your desktop is not taken for this one.
-  mkdir -p -m 700 "$demo/run"
+  # The demo's own runtime folder: the program keeps its one-running-copy lock there, so a copy
+  # running on your desktop is not taken for this one.
   XDG_RUNTIME_DIR="$demo/run" QT_QPA_PLATFORM=xcb "$tarnivel" 2> "$demo/tarnivel.log" &
   local program=$!
   local window

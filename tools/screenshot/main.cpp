@@ -37,17 +37,25 @@ bool writeFile(const QString &path, const QByteArray &contents, QFile::Permissio
 }
 
 // The surroundings the Open events look at, all in `folder`: the home folder (its autostart
-// folder too), the system tree with an iCal, and the crontab first on PATH.
+// folder and the caches and data that Qt and fontconfig keep too), the runtime folder Qt looks
+// for as it starts (without one it would make <temp>/runtime-<user> and leave it there), the
+// system tree with an iCal, and the crontab first on PATH.
 bool makeSurroundings(const QString &folder)
 {
     const QString home = folder + QStringLiteral("/home");
     const QString root = folder + QStringLiteral("/root");
     const QString bin = folder + QStringLiteral("/bin");
+    const QString runtime = folder + QStringLiteral("/run");
     qputenv("HOME", home.toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/.cache")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toLocal8Bit());
+    qputenv("XDG_STATE_HOME", (home + QStringLiteral("/.local/state")).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
     qputenv("TARNIVEL_SYSTEM_ROOT", root.toLocal8Bit());
     qputenv("PATH", bin.toLocal8Bit() + ':' + qgetenv("PATH"));
-    bool ok = QDir().mkpath(home + QStringLiteral("/Library/Preferences"))
+    bool ok = QDir().mkpath(home + QStringLiteral("/Library/Preferences")) && QDir().mkpath(runtime)
+              && QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
               && writeFile(bin + QStringLiteral("/crontab"), emptyCrontab,
                            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     for (const char *icon : {"App.icns", "App-empty.icns", "iCal-Empty.icns"}) {
@@ -97,8 +105,10 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Nothing below may look at this machine's home folder, system tree, login items or crontab.
-    QTemporaryDir surroundings;
+    // Nothing below may look at this machine's home folder, system tree, login items or crontab,
+    // and nothing is left behind but the pictures: the surroundings are a temporary folder beside
+    // the tool in its build folder, removed at the end.
+    QTemporaryDir surroundings(QStringLiteral(TARNIVEL_SCREENSHOT_WORK_DIR "/surroundings-XXXXXX"));
     if (!surroundings.isValid() || !makeSurroundings(surroundings.path())) {
         std::fprintf(stderr, "cannot make the windows' surroundings in %s\n", qPrintable(surroundings.path()));
         return 1;

@@ -2,13 +2,13 @@
 // QApplication, offscreen) around GoogleTest: its menu bar, Help handlers and flags are the
 // program's own.
 #include "app/app.h"
-#include "support/main/testsruntimefolder.h"
+#include "support/main/testshome.h"
 
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
-    useTestsRuntimeFolder();
+    useTestsHome();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     App app(argc, argv);
