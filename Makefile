@@ -9,6 +9,9 @@ SANITIZE_DIR ?= build-sanitize
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0:abort_on_error=1 \
                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 JOBS ?= $(shell nproc)
+# The compiler cache of this checkout, shared by its build folders, rather than one in the home of
+# whoever builds: a build leaves the person's home as it was. A CCACHE_DIR of your own stands.
+export CCACHE_DIR ?= $(CURDIR)/.ccache
 # Test and demo builds always name a loopback host for the maker's web server.
 WEB_HOST ?= 127.0.0.1:8765
 
