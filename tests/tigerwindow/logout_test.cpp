@@ -118,6 +118,30 @@ protected:
         EXPECT_EQ(program->exitCode(), 0) << program->outcome();
         return left();
     }
+    // The button's copy, slowed down, with each signal of a logout or a terminal as it begins,
+    // compared with the person's run that clicks the button and then Close.
+    void expectTheCopyEndsAsItWouldHave(const QRect &button)
+    {
+        slowCopies();
+        ASSERT_FALSE(HasFatalFailure());
+        const Left answered = answeredRun({button});
+        ASSERT_FALSE(HasFailure());
+        ASSERT_NE(answered.icons.first(), QByteArray("placeholder App.icns")) << "nothing was copied";
+
+        for (const auto &[how, signal] : groupAndSessionSignals) {
+            SCOPED_TRACE(how);
+            Placed window;
+            const auto program = startAgain(window);
+            ASSERT_TRUE(program) << x->problem().toStdString();
+            ASSERT_FALSE(window.id.isEmpty()) << program->outcome();
+            program->click(window, button);
+            ASSERT_TRUE(testsupport::pollUntil([&] { return aCopyHasBegun(); })) << program->outcome();
+
+            signal(*program);
+            ASSERT_EQ(program->exitCode(), 0) << program->outcome();
+            EXPECT_EQ(left(), answered);
+        }
+    }
     // A new run from the starting files, in an X server of its own, and its window once it shows.
     std::unique_ptr<SettingsProgram> startAgain(Placed &window)
     {
@@ -136,31 +160,15 @@ protected:
 // Apply copies today's icons into iCal, half a second a file; the signal comes as the first copy
 // begins. The person would have waited and closed the window: the copy goes on to its end, then
 // the Close steps run.
-TEST_F(TigerLogout, WhileApplyOrRestoreCopiesTheCopyEndsAsItWouldHave)
+TEST_F(TigerLogout, WhileApplyCopiesTheCopyEndsAsItWouldHave)
 {
-    slowCopies();
-    ASSERT_FALSE(HasFatalFailure());
-    const std::pair<const char *, QRect> buttons[] = {{"Apply", applyButton}, {"restore", restoreButton}};
-    for (const auto &[button, place] : buttons) {
-        SCOPED_TRACE(button);
-        const Left answered = answeredRun({place});
-        ASSERT_FALSE(HasFailure());
-        ASSERT_NE(answered.icons.first(), QByteArray("placeholder App.icns")) << "nothing was copied";
+    expectTheCopyEndsAsItWouldHave(applyButton);
+}
 
-        for (const auto &[how, signal] : groupAndSessionSignals) {
-            SCOPED_TRACE(how);
-            Placed window;
-            const auto program = startAgain(window);
-            ASSERT_TRUE(program) << x->problem().toStdString();
-            ASSERT_FALSE(window.id.isEmpty()) << program->outcome();
-            program->click(window, place);
-            ASSERT_TRUE(testsupport::pollUntil([&] { return aCopyHasBegun(); })) << program->outcome();
-
-            signal(*program);
-            ASSERT_EQ(program->exitCode(), 0) << program->outcome();
-            EXPECT_EQ(left(), answered);
-        }
-    }
+// The same for the restore button, which copies iCal's own icons back.
+TEST_F(TigerLogout, WhileTheRestoreCopiesTheCopyEndsAsItWouldHave)
+{
+    expectTheCopyEndsAsItWouldHave(restoreButton);
 }
 
 // The Close steps list the crontab to put the job line back; the listing is slow, and the logout

@@ -11,8 +11,6 @@
 
 #include <csignal>
 #include <functional>
-#include <string_view>
-#include <tuple>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -49,6 +47,29 @@ protected:
             window = program->settingsWindow(tigerSettingsLayout.contentHeight);
         QFile::remove(settingsPath());
         return program;
+    }
+    // One way a session ends the program whose window shows.
+    using End = std::function<void(SettingsProgram &, const SettingsProgram::Placed &)>;
+    // Each way, each from the same starting files: the window's Close steps run, and the program
+    // ends with 0 and nothing to say on standard error (but Qt's word that the X server went).
+    void expectEachEndClosesTheWindowFirst(const QList<std::pair<const char *, End>> &ends)
+    {
+        for (const auto &[how, end] : ends) {
+            SCOPED_TRACE(how);
+            newServer();
+            ASSERT_TRUE(x->running()) << x->problem().toStdString();
+            saveJobAndLoginItem();
+            SettingsProgram::Placed window;
+            const auto program = openedWindow(window);
+            ASSERT_FALSE(window.id.isEmpty()) << program->outcome();
+            ASSERT_EQ(programsLoginItems(), QStringList());
+
+            end(*program, window);
+            ASSERT_EQ(program->exitCode(), 0) << program->outcome();
+            if (x->running())
+                EXPECT_EQ(program->errorOutput(), QString());
+            expectClosedWithJobAndLoginItem();
+        }
     }
     // The settings saved, the job line and the login item back, as Close leaves them.
     void expectClosedWithJobAndLoginItem() const
@@ -107,47 +128,31 @@ TEST_F(TigerProgram, ClosedWithItsCloseButtonItSavesAndKeepsOneJobAndOneLoginIte
 
 // A session that ends is a Quit. The user had "at login" and "daily" ticked and saved, and opened
 // the window again (its Open event took the job line and the login item away): whichever way the
-// session ends it, in whatever order a logout, a terminal or a desktop sends its parts, the
-// window's Close steps run first and the program ends with 0.
+// session ends it, the window's Close steps run first and the program ends with 0.
 TEST_F(TigerProgram, EndedByTheSessionItClosesTheWindowFirst)
 {
-    using End = std::function<void(SettingsProgram &, const SettingsProgram::Placed &)>;
     const auto signal = [](int number) -> End {
         return [number](SettingsProgram &program, const SettingsProgram::Placed &) { program.sendSignal(number); };
     };
-    // Each way, and whether the program has nothing to say on standard error (Qt says that the X
-    // server went).
-    QList<std::tuple<const char *, End, bool>> ends = {
-        {"SIGTERM (logging out, a shutdown)", signal(SIGTERM), true},
-        {"SIGHUP (its terminal closed)", signal(SIGHUP), true},
-        {"SIGINT (Ctrl+C)", signal(SIGINT), true},
+    expectEachEndClosesTheWindowFirst({
+        {"SIGTERM (logging out, a shutdown)", signal(SIGTERM)},
+        {"SIGHUP (its terminal closed)", signal(SIGHUP)},
+        {"SIGINT (Ctrl+C)", signal(SIGINT)},
         {"its window destroyed from outside",
          [this](SettingsProgram &, const SettingsProgram::Placed &window) {
              x->xdotool({u"windowclose"_s, window.id});
-         },
-         true},
-    };
-    // A logout: its signals, and the X server ending a moment later, or first.
-    for (const auto &[how, end] : testsupport::logoutOrders([this] { x->end(); })) {
-        ends.append({how, [end](SettingsProgram &program, const SettingsProgram::Placed &) { end(program); },
-                     std::string_view(how).find("X server") == std::string_view::npos});
-    }
-    for (const auto &[how, end, quiet] : ends) {
-        SCOPED_TRACE(how);
-        newServer();
-        ASSERT_TRUE(x->running()) << x->problem().toStdString();
-        saveJobAndLoginItem();
-        SettingsProgram::Placed window;
-        const auto program = openedWindow(window);
-        ASSERT_FALSE(window.id.isEmpty()) << program->outcome();
-        ASSERT_EQ(programsLoginItems(), QStringList());
+         }},
+    });
+}
 
-        end(*program, window);
-        ASSERT_EQ(program->exitCode(), 0) << program->outcome();
-        if (quiet)
-            EXPECT_EQ(program->errorOutput(), QString());
-        expectClosedWithJobAndLoginItem();
-    }
+// The same in whatever order a logout, a terminal or a desktop sends its parts: its signals, and
+// the X server ending a moment later, or first.
+TEST_F(TigerProgram, ALogoutInAnyOrderClosesTheWindowFirst)
+{
+    QList<std::pair<const char *, End>> ends;
+    for (const auto &[how, end] : testsupport::logoutOrders([this] { x->end(); }))
+        ends.append({how, [end](SettingsProgram &program, const SettingsProgram::Placed &) { end(program); }});
+    expectEachEndClosesTheWindowFirst(ends);
 }
 
 // The X server ends under the program (as at logout): the Close steps need no display.
