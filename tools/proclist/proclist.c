@@ -1,9 +1,9 @@
 /* The current user's processes, read from /proc in process-id order (kernel threads, this
  * program itself and the leader of its process group left out: the settings application and the
  * switcher run it in their command group, whose leader is their keeper of that group, a process
- * of their own that nobody looks for). Installed twice in each bundle: as script 169 it prints how many
- * there are; as script 170 <position> it prints the name (comm) of the one at that position,
- * counted from 1.
+ * of their own that nobody looks for). Installed twice in each bundle: as script 169 it prints
+ * how many there are; as script 170 <position> it prints the name (comm) of the one at that
+ * position, counted from 1.
  *
  * The iCal-running test runs this program about twice per process, so one walk of /proc per
  * run would make the test quadratic. Instead the caller may share a snapshot file with the
