@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPoint>
 #include <QRect>
 #include <QThread>
 
@@ -55,7 +54,7 @@ protected:
         if (IsSkipped())
             return;
         iCal = tree.makeICal();
-        // The Dock script only records: the real one ends every process named Dock of the user,
+        // The Dock script does nothing: the real one ends every process named Dock of the user,
         // other tests' stand-ins too.
         testsupport::writeFile(script(u"168"_s), "#!/bin/sh\n");
         QFile::setPermissions(script(u"168"_s), QFile::permissions(script(u"168"_s)) | QFile::ExeOwner);
