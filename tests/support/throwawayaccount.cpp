@@ -4,18 +4,32 @@
 
 #include <QCoreApplication>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 
 #include <pwd.h>
 #include <unistd.h>
 
 namespace testsupport {
 
+namespace {
+
+// Root's PATH need not hold the system folders (`su` without a login shell leaves the caller's).
+QString accountTool(const QString &name)
+{
+    const QString onPath = QStandardPaths::findExecutable(name);
+    if (!onPath.isEmpty())
+        return onPath;
+    return QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+}
+
+} // namespace
+
 ThrowawayAccount::ThrowawayAccount(const QString &prefix)
     : m_name(prefix + QString::number(QCoreApplication::applicationPid()))
 {
     if (!runningAsRoot())
         return;
-    const ProcessResult made = runProcess(QStringLiteral("useradd"),
+    const ProcessResult made = runProcess(accountTool(QStringLiteral("useradd")),
                                           {QStringLiteral("--system"), QStringLiteral("--no-create-home"),
                                            QStringLiteral("--shell"), QStringLiteral("/usr/sbin/nologin"), m_name},
                                           QProcessEnvironment::systemEnvironment());
@@ -31,7 +45,7 @@ ThrowawayAccount::ThrowawayAccount(const QString &prefix)
 ThrowawayAccount::~ThrowawayAccount()
 {
     if (m_added)
-        runProcess(QStringLiteral("userdel"), {m_name}, QProcessEnvironment::systemEnvironment());
+        runProcess(accountTool(QStringLiteral("userdel")), {m_name}, QProcessEnvironment::systemEnvironment());
 }
 
 } // namespace testsupport

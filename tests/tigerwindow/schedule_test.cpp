@@ -11,6 +11,7 @@
 #include "support/qtprinters.h"
 #include "support/recordingui.h"
 #include "support/standinpath.h"
+#include "support/throwawayaccount.h"
 #include "support/xserver.h"
 #include "tiger/crontab.h"
 #include "tiger/wprefs104.h"
@@ -720,11 +721,9 @@ protected:
         ScheduleTest::SetUp();
         if (!testsupport::runningAsRoot())
             GTEST_SKIP() << "making an account needs root";
-        const QString name = u"tnvcron"_s + QString::number(QCoreApplication::applicationPid() % 100000);
-        ASSERT_EQ(run(u"useradd"_s, {u"--system"_s, u"--no-create-home"_s, u"--shell"_s, u"/usr/sbin/nologin"_s, name})
-                      .exitCode,
-                  0);
-        user = name;
+        account.emplace(u"tnvcron"_s);
+        ASSERT_TRUE(account->made()) << "useradd could not make the account";
+        user = account->name();
         // The program runs as root here and its crontab as the account: the new crontab reaches
         // the account's `crontab -` on standard input, through the file the program wrote, which
         // the account could not open by its name (root's, mode 0600).
@@ -734,10 +733,9 @@ protected:
     }
     void TearDown() override
     {
-        if (!user.isEmpty()) {
-            run(u"crontab"_s, {u"-r"_s, u"-u"_s, user});
-            run(u"userdel"_s, {user});
-        }
+        if (!user.isEmpty())
+            run(u"/usr/bin/crontab"_s, {u"-r"_s, u"-u"_s, user});
+        account.reset(); // after its crontab, which userdel would leave behind
         ScheduleTest::TearDown();
     }
     static testsupport::ProcessResult run(const QString &program, const QStringList &arguments)
@@ -760,6 +758,7 @@ protected:
         ASSERT_EQ(run(u"/usr/bin/crontab"_s, {u"-u"_s, user, tree.rootPath(u"own crontab"_s)}).exitCode, 0);
     }
 
+    std::optional<testsupport::ThrowawayAccount> account;
     QString user;
 };
 
