@@ -176,16 +176,18 @@ TEST_F(TigerSessionEnd, WhilePleaseLocateICalShowsItEndsAsEscapeThenCloseWould)
         }
         const auto program = startAgain(session);
         ASSERT_TRUE(program) << x->problem().toStdString();
-        if (inSession)
+        if (inSession) {
             ASSERT_TRUE(manager->waitForClient()) << program->outcome();
+        }
         const Placed shown = program->window(locateICal, 0);
         ASSERT_FALSE(shown.id.isEmpty()) << program->outcome();
 
         end(*program, shown);
         ASSERT_EQ(program->exitCode(), 0) << program->outcome();
         EXPECT_EQ(userFiles(), answered);
-        if (quiet)
+        if (quiet) {
             EXPECT_EQ(program->errorOutput(), QString());
+        }
     }
 }
 

@@ -66,8 +66,9 @@ protected:
 
             end(*program, window);
             ASSERT_EQ(program->exitCode(), 0) << program->outcome();
-            if (x->running())
+            if (x->running()) {
                 EXPECT_EQ(program->errorOutput(), QString());
+            }
             expectClosedWithJobAndLoginItem();
         }
     }
