@@ -7,6 +7,7 @@
 #include "support/mactree.h"
 #include "support/qtprinters.h"
 #include "support/settingsprogram.h"
+#include "support/slowditto.h"
 #include "support/xserver.h"
 
 #include <QFile>
@@ -280,9 +281,7 @@ TEST_F(LeopardProgram, ALogoutInAnyOrderSavesAsCloseWould)
 TEST_F(LeopardProgram, ASignalWhileApplyCopiesLeavesTheIconsAsTheWholeCopyWould)
 {
     const QString ditto = icons + u"Scripts/bin/ditto"_s;
-    ASSERT_TRUE(QFile::rename(ditto, ditto + u".real"_s));
-    writeFile(ditto, "#!/bin/sh\n: >\"$0.started\"\nsleep 0.5\nexec \"$0.real\" \"$@\"\n");
-    QFile::setPermissions(ditto, QFile::permissions(ditto + u".real"_s));
+    ASSERT_TRUE(slowDownDitto(ditto));
     const QStringList installedNames = {u"App.icns"_s, u"App-empty.icns"_s, u"iCal-Empty.icns"_s,
                                         u"iCalDockExtra.bundle/Contents/Resources/App-empty.icns"_s};
     const auto installedIcons = [&] {
@@ -293,13 +292,13 @@ TEST_F(LeopardProgram, ASignalWhileApplyCopiesLeavesTheIconsAsTheWholeCopyWould)
     };
     const auto applied = [&](const std::function<void(SettingsProgram &)> &meanwhile) {
         tree.makeLeopardICalAt(iCal);
-        QFile::remove(ditto + u".started"_s);
+        QFile::remove(copyBegunMark(ditto));
         const Placed window = openWithOwnSettings();
         if (window.id.isEmpty())
             return false;
         program->click(window, {253, 551, 80, 20}); // Apply
         if (meanwhile) {
-            if (!pollUntil([&] { return QFile::exists(ditto + u".started"_s); }))
+            if (!pollUntil([&] { return QFile::exists(copyBegunMark(ditto)); }))
                 return false;
             meanwhile(*program);
         } else {
@@ -313,13 +312,7 @@ TEST_F(LeopardProgram, ASignalWhileApplyCopiesLeavesTheIconsAsTheWholeCopyWould)
     const QByteArray answeredSettings = readFile(settingsPath());
     ASSERT_EQ(answered.last(), readFile(icons + u"pinkblank.icns"_s));
 
-    using Signal = std::function<void(SettingsProgram &)>;
-    const std::pair<const char *, Signal> ends[] = {
-        {"SIGINT to its process group", [](SettingsProgram &running) { running.sendSignalToGroup(SIGINT); }},
-        {"SIGTERM to every process it started",
-         [](SettingsProgram &running) { running.sendSignalToEveryProcess(SIGTERM); }},
-    };
-    for (const auto &[how, signal] : ends) {
+    for (const auto &[how, signal] : signalsToItsCommandsToo()) {
         SCOPED_TRACE(how);
         newRun();
         ASSERT_TRUE(x->running()) << x->problem().toStdString();

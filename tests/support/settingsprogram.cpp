@@ -206,4 +206,15 @@ QList<SessionEnding> logoutOrders(const std::function<void()> &endTheXServer)
     };
 }
 
+QList<SessionEnding> signalsToItsCommandsToo()
+{
+    return {
+        {"SIGINT to its process group (Ctrl+C)", [](SettingsProgram &program) { program.sendSignalToGroup(SIGINT); }},
+        {"SIGHUP to its process group (its terminal closed)",
+         [](SettingsProgram &program) { program.sendSignalToGroup(SIGHUP); }},
+        {"SIGTERM to every process it started (the session's processes stopped)",
+         [](SettingsProgram &program) { program.sendSignalToEveryProcess(SIGTERM); }},
+    };
+}
+
 } // namespace testsupport

@@ -113,5 +113,9 @@ struct SessionEnding {
 // process it started, SIGHUP and SIGINT, and its X server ending (`endTheXServer`) before or after
 // them; Ctrl+C in its terminal, then the terminal closed.
 QList<SessionEnding> logoutOrders(const std::function<void()> &endTheXServer);
+// The signals that reach the commands the program runs as well as the program: Ctrl+C in its
+// terminal and that terminal closed (SIGINT, SIGHUP to its process group), and a logout that stops
+// every process of the session (SIGTERM to each).
+QList<SessionEnding> signalsToItsCommandsToo();
 
 } // namespace testsupport

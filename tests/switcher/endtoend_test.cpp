@@ -4,6 +4,7 @@
 #include "support/nonutf8name.h"
 #include "support/process.h"
 #include "support/qtprinters.h"
+#include "support/slowditto.h"
 #include "support/unnameablehome.h"
 
 #include <QFileInfo>
@@ -246,22 +247,20 @@ TEST_F(ShippedSwitcher, ALogoutWhileItCopiesLetsTheCopyEnd)
     writeSettings("\t<key>LoadOrRefresh</key>\n\t<string>DoNothing</string>\n");
     const QString ditto = bundle
         + QStringLiteral("/Contents/Resources/Tarnivel Icon Switcher.app/Contents/Resources/Scripts/bin/ditto");
-    ASSERT_TRUE(QFile::rename(ditto, ditto + QStringLiteral(".real")));
-    writeFile(ditto, "#!/bin/sh\n: >\"$0.started\"\nsleep 0.5\nexec \"$0.real\" \"$@\"\n");
-    QFile::setPermissions(ditto, QFile::permissions(ditto + QStringLiteral(".real")));
+    ASSERT_TRUE(slowDownDitto(ditto));
 
     const std::pair<const char *, int> ends[] = {{"SIGTERM to every process", SIGTERM}, {"SIGHUP to its group", SIGHUP}};
     for (const auto &[how, signalNumber] : ends) {
         SCOPED_TRACE(how);
         tree.makeICal();
-        QFile::remove(ditto + QStringLiteral(".started"));
+        QFile::remove(copyBegunMark(ditto));
         const ProcessTree processes;
         QProcess switcher;
         switcher.setProcessEnvironment(processes.marked(tree.environment()));
         useOwnProcessGroup(switcher);
         switcher.start(switcherExecutable(bundle), {});
         ASSERT_TRUE(switcher.waitForStarted());
-        ASSERT_TRUE(pollUntil([&] { return QFileInfo::exists(ditto + QStringLiteral(".started")); }));
+        ASSERT_TRUE(pollUntil([&] { return QFileInfo::exists(copyBegunMark(ditto)); }));
 
         if (signalNumber == SIGTERM)
             processes.signalEach(SIGTERM);

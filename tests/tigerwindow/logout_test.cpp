@@ -8,6 +8,7 @@
 #include "tigerprogram.h"
 
 #include "support/qtprinters.h"
+#include "support/slowditto.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,8 +17,6 @@
 #include <QThread>
 
 #include <csignal>
-#include <functional>
-#include <utility>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -34,17 +33,6 @@ const QStringList iconNames = {u"App.icns"_s, u"App-empty.icns"_s, u"iCal-Empty.
 // Apply and the restore button, in the window's content area.
 const QRect applyButton{224, 566, 80, 20};
 const QRect restoreButton{515, 9, 52, 50};
-
-using Signal = std::function<void(SettingsProgram &)>;
-
-// The ways a logout, a terminal or a desktop signals the program and what it started.
-const std::pair<const char *, Signal> groupAndSessionSignals[] = {
-    {"SIGINT to its process group (Ctrl+C)", [](SettingsProgram &program) { program.sendSignalToGroup(SIGINT); }},
-    {"SIGHUP to its process group (its terminal closed)",
-     [](SettingsProgram &program) { program.sendSignalToGroup(SIGHUP); }},
-    {"SIGTERM to every process it started (the session's processes stopped)",
-     [](SettingsProgram &program) { program.sendSignalToEveryProcess(SIGTERM); }},
-};
 
 class TigerLogout : public tigerprogram::Fixture {
 protected:
@@ -65,12 +53,9 @@ protected:
     // Every copy of an icon takes this many seconds, and marks that one has begun.
     void slowCopies(const QByteArray &seconds = "0.5") const
     {
-        const QString ditto = script(u"bin/ditto"_s);
-        ASSERT_TRUE(QFile::rename(ditto, ditto + u".real"_s));
-        testsupport::writeFile(ditto, "#!/bin/sh\n: >\"$0.started\"\nsleep " + seconds + "\nexec \"$0.real\" \"$@\"\n");
-        QFile::setPermissions(ditto, QFile::permissions(ditto + u".real"_s));
+        ASSERT_TRUE(testsupport::slowDownDitto(script(u"bin/ditto"_s), seconds));
     }
-    bool aCopyHasBegun() const { return QFile::exists(script(u"bin/ditto.started"_s)); }
+    bool aCopyHasBegun() const { return QFile::exists(testsupport::copyBegunMark(script(u"bin/ditto"_s))); }
 
     QString iCal;
 
@@ -99,7 +84,7 @@ protected:
     {
         saveJobLineLoginItemAndSettings();
         tree.makeICal();
-        QFile::remove(script(u"bin/ditto.started"_s));
+        QFile::remove(testsupport::copyBegunMark(script(u"bin/ditto"_s)));
     }
     // What the person leaves who clicks these controls, then Close, each click taken once the
     // event of the one before is done: the run to compare with.
@@ -127,7 +112,7 @@ protected:
         ASSERT_FALSE(HasFailure());
         ASSERT_NE(answered.icons.first(), QByteArray("placeholder App.icns")) << "nothing was copied";
 
-        for (const auto &[how, signal] : groupAndSessionSignals) {
+        for (const auto &[how, signal] : testsupport::signalsToItsCommandsToo()) {
             SCOPED_TRACE(how);
             Placed window;
             const auto program = startAgain(window);
@@ -184,7 +169,7 @@ TEST_F(TigerLogout, WhileACommandOfTheCloseStepsRunsTheyGoToTheirEnd)
 if [ "$1" = -l ] && [ -f "$dir/slow" ]; then : >"$dir/listing"; sleep 1; fi
 exec "$dir/recording-crontab" "$@"
 )");
-    for (const auto &[how, signal] : groupAndSessionSignals) {
+    for (const auto &[how, signal] : testsupport::signalsToItsCommandsToo()) {
         SCOPED_TRACE(how);
         QFile::remove(bin.path(u"slow"_s));
         QFile::remove(bin.path(u"listing"_s));
